@@ -12,6 +12,15 @@ case "$kind" in
   *) echo "usage: build.sh release|asan [targets...]" >&2; exit 2 ;;
 esac
 
+# A compiler cache speeds up rebuilds when one is installed; it is never
+# required. Paths under the checkout are hashed relative to it, so another
+# clone of the same sources on this machine hits the same entries.
+if command -v ccache >/dev/null; then
+  options+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
+  export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
+fi
+
 directory=build/$kind
 if [[ ! -f $directory/build.ninja ]]; then
   cmake -S . -B "$directory" -G Ninja "${options[@]}"
