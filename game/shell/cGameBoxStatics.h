@@ -27,9 +27,17 @@ struct cGameBoxStatics {
   String* messageBoxLines;  // wrapped at 720 px
   int32_t messageBoxTextHeight;
   bool messageBoxBackAllowed;
+  // A box answers only presses that begin once it is drawn: the serial of
+  // the last press before its first paint.
+  bool messageBoxDrawn;
+  int32_t messageBoxPressSerial;
+  // Where the tap that opened the box landed (-1 none): its "Yes" is never
+  // laid under it, so a second tap on the same spot cannot agree.
+  int32_t messageBoxGuardY;
   bool confirmRequested;
   int32_t confirmFrames;
   bool confirmDone;
+  int32_t confirmSpotY;  // where the touch asking for the confirmation was let go, -1 by key
   int32_t leftSoftkey;
   int32_t rightSoftkey;
   static constexpr auto referenceFields() {

@@ -104,9 +104,11 @@ void leaveTo(int32_t state) {
   box().pendingAction = PendingAction::afterLoading;
 }
 
-// A question with two buttons, shown once the screen has closed.
+// A question with two buttons, shown once the screen has closed; its "Yes"
+// keeps clear of the spot of the row that asked it.
 void ask(int32_t textId) {
   cGame::openTextBox(textId, 0, true);
+  box().messageBoxGuardY = box().confirmSpotY;
   box().pendingAction = PendingAction::showBox;
 }
 
@@ -169,8 +171,13 @@ void updateMenu(const MenuScreen& screen) {
   } else {
     cGame::updateMenuList();
     key = cGame::getReleasedKey();
-    if (key == 18 || key == 5 || key == 11 || (pointer.releasedOnArea && isRowArea(pointer.touchedArea)))
+    if (pointer.releasedOnArea && isRowArea(pointer.touchedArea)) {
       state.confirmRequested = true;
+      state.confirmSpotY = pointer.pointerY;
+    } else if (key == 18 || key == 5 || key == 11) {
+      state.confirmRequested = true;
+      state.confirmSpotY = -1;
+    }
   }
   // The painter counts the confirmation frames and blinks the row.
   if (state.confirmRequested) states().screenDirty = true;

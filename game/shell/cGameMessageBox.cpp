@@ -20,13 +20,32 @@ using contentrequirement::hudSlot;
 using contentrequirement::interfaceSlot;
 using contentrequirement::titleFontSlot;
 constexpr int32_t confirmFrameCount = 10;
+constexpr int32_t buttonPitch = 70;
+constexpr int32_t buttonHalfHeight = 32;
 constexpr int32_t centreAnchor = 3;
 
 constexpr int32_t menuSoftkeyArea = 1001;
 constexpr int32_t backSoftkeyArea = 1002;
+constexpr int32_t gameOverCinematic = 2;
 
 bool isUpOrDown(int32_t key) { return key == 1 || key == 8 || key == 2 || key == 14; }
 bool isOk(int32_t key) { return key == 18 || key == 5 || key == 11; }
+
+// The centres of the "Yes" and "No" buttons under text ending at textBottom.
+// Where the opening tap's spot would fall on "Yes", both move up a button,
+// which puts "No" there instead.
+struct ButtonRows {
+  int32_t yes;
+  int32_t no;
+};
+ButtonRows buttonRows(int32_t textBottom, int32_t guardY) {
+  ButtonRows rows{textBottom + 135, textBottom + 135 + buttonPitch};
+  if (guardY >= rows.yes - buttonHalfHeight && guardY < rows.yes + buttonHalfHeight) {
+    rows.yes -= buttonPitch;
+    rows.no -= buttonPitch;
+  }
+  return rows;
+}
 
 // The overlay area with this id is held down (pressed or dragged over).
 bool overlayAreaHeld(int32_t id) {
@@ -64,6 +83,8 @@ void storeBoxText(int32_t textId, String* text) {
   state.messageBoxTextId = textId;
   state.messageBoxText = text;
   state.messageBoxAnswered = false;
+  state.messageBoxDrawn = false;
+  state.messageBoxGuardY = -1;
   ASprite* font = spriteAt(titleFontSlot);
   state.messageBoxLines = font != nullptr && text != nullptr ? font->wrapTextToString(text, boxTextWidth) : text;
   int32_t height = 0;
@@ -162,11 +183,13 @@ void cGame::updateMessageBox() {
   // Once answered the box only closes: its answer can no longer change.
   const bool answered = state.pendingAction == PendingAction::hideBox;
   const int32_t key = getReleasedKey();
+  // A touch begun before the box was drawn was meant for what lay there.
+  const bool freshPress = state.messageBoxDrawn && pointer.pressSerial != state.messageBoxPressSerial;
   if (!answered) {
-    if (pointer.touchedArea != nullptr) choice = pointer.touchedArea->id;
+    if (freshPress && pointer.touchedArea != nullptr) choice = pointer.touchedArea->id;
     if (twoButtons && isUpOrDown(key)) choice = (choice + 1) % 2;
-    if (isOk(key) || (pointer.releasedOnArea && pointer.touchedArea != nullptr) ||
-        (!twoButtons && pointer.pointerWasReleased && pointer.touchedOverlayArea != nullptr))
+    if (isOk(key) || (freshPress && pointer.releasedOnArea && pointer.touchedArea != nullptr) ||
+        (freshPress && !twoButtons && pointer.pointerWasReleased && pointer.touchedOverlayArea != nullptr))
       state.confirmRequested = true;
   }
   // However it is answered, the box forgets its buttons' areas and any
@@ -190,7 +213,11 @@ void cGame::updateMessageBox() {
 
 void cGame::paintMessageBox() {
   countConfirmFrames();
-  const cGameBoxStatics& state = box();
+  cGameBoxStatics& state = box();
+  if (!state.messageBoxDrawn) {
+    state.messageBoxDrawn = true;
+    state.messageBoxPressSerial = touch().pressSerial;
+  }
   Graphics* g = loop().graphics;
   if (g == nullptr) return;
   const int32_t w = static_cast<int32_t>(state.transitionClock * 800 / transitionMilliseconds);
@@ -213,8 +240,9 @@ void cGame::paintMessageBox() {
   g->drawRect(30, top, 740, boxHeight);
   const int32_t textY = top + 16 + textHeight / 2;
   if (font != nullptr && lines != nullptr) font->drawPage(g, lines, 400, textY, centreAnchor, 0, lines->length());
-  const int32_t y1 = textY + textHeight / 2 + 135;
-  const int32_t y2 = y1 + 70;
+  const ButtonRows rows = buttonRows(textY + textHeight / 2, state.messageBoxGuardY);
+  const int32_t y1 = rows.yes;
+  const int32_t y2 = rows.no;
   const int32_t choice = states().messageBoxChoice;
   ASprite* interface = spriteAt(interfaceSlot);
   if (choice != 2) {
@@ -229,8 +257,8 @@ void cGame::paintMessageBox() {
   setFontPalette(font, choice == 0 ? 0 : 1);
   drawCentred(font, getText(contentrequirement::noText), 400, y2);
   if (state.pendingAction != PendingAction::hideBox) {
-    addTouchArea(0, y1 - 32, 800, 64, 1);
-    addTouchArea(0, y2 - 32, 800, 64, 0);
+    addTouchArea(0, y1 - buttonHalfHeight, 800, 2 * buttonHalfHeight, 1);
+    addTouchArea(0, y2 - buttonHalfHeight, 800, 2 * buttonHalfHeight, 0);
     touch().touchAreasComplete = true;
   }
 }
@@ -268,7 +296,10 @@ void cGame::paintSoftkeys() {
   setFontPalette(font, 0);
   ASprite* interface = spriteAt(interfaceSlot);
   const cGameBoxStatics& state = box();
-  if (state.leftSoftkey == -2 && inGame) {
+  // The caught screen answers its own two buttons (and the left softkey
+  // takes the highlighted one): a menu corner there would do nothing.
+  const bool caughtScreen = isCinematicActive() && cinematicKind() == gameOverCinematic && cinematicPhase() == 5;
+  if (state.leftSoftkey == -2 && inGame && !caughtScreen) {
     ASprite* hud = spriteAt(hudSlot);
     paintFrameAt(hud, overlayAreaHeld(menuSoftkeyArea) ? 63 : 62, 758, 42);
     if (interface != nullptr) {

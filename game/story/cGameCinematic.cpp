@@ -298,7 +298,13 @@ void updateGameOverChoice() {
   cGameCinematicStatics& c = cine();
   if (anyKey(std::begin(sideKeys), std::end(sideKeys), cGame::isKeyReleased)) c.gameOverOption ^= 1;
   const int32_t option = releasedArea(false) - firstOptionArea;
-  if (option == 0 || option == 1) takeGameOverOption(option);
+  if (option == 0 || option == 1) {
+    takeGameOverOption(option);
+  } else if (anyKey(std::begin(okKeys), std::end(okKeys), cGame::isKeyReleased) ||
+             cGame::isKeyReleased(leftSoftkey)) {
+    // OK and the left softkey take the highlighted button.
+    takeGameOverOption(c.gameOverOption);
+  }
 }
 
 void paintBars(javax_microedition_lcdui_Graphics* g, int32_t h) {

@@ -135,6 +135,8 @@ void updateAnswers() {
   if (count <= 0) return;
   if (eitherPressed(previousKeys)) c.answerChosen = (count + c.answerChosen - 1) % count;
   if (eitherPressed(nextKeys)) c.answerChosen = (c.answerChosen + 1) % count;
+  // A tap begun before the question was drawn was meant for the line before.
+  if (touch().pressSerial == c.linePressSerial) return;
   const int32_t i = releasedArea() - firstAnswerArea;
   if (i >= 0 && i < count) takeAnswer(i);
 }
@@ -368,7 +370,8 @@ void cGameStory::paintConversationQuestion() {
   for (int32_t i = 0; i < count; ++i) {
     const int32_t y = top + q + 68 + 97 * i;
     const bool pressed = pointer.touchedArea != nullptr && pointer.touchedArea->id == firstAnswerArea + i &&
-                         (pointer.pointerIsDown || pointer.pointerDragging);
+                         (pointer.pointerIsDown || pointer.pointerDragging) &&
+                         pointer.pressSerial != c.linePressSerial;
     font->setPalette(pressed ? 1 : 0);
     if (!pressed) c.answerChosen = -1;
     paintFrameOf(buttonSlot, pressed ? buttonPressedFrame : buttonFrame, centreX, y);

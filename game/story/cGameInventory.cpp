@@ -403,14 +403,16 @@ void cGameStory::updateInventory() {
   // A hint takes the screen: it runs out, or any key or tap takes it away
   // (a "You found" notice after combining must not swallow the player's
   // taps for its whole time). The press only takes the hint away.
+  // The back button is the exception: its one touch also leaves.
   if (cGame::isHintShown()) {
     cGame::updateNotice();
-    if (key >= 0 || touch().pointerWasReleased) {
-      cGame::clearHint();
-      resetInput();
-    }
     states().screenDirty = true;
-    return;
+    if (key < 0 && !touch().pointerWasReleased) return;
+    cGame::clearHint();
+    if (key != 19 && !softkeyReleased()) {
+      resetInput();
+      return;
+    }
   }
   if (inventory().inventoryMode == mode::actionMenu) {
     updateActionMenu(key);

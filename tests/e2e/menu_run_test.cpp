@@ -44,7 +44,7 @@ constexpr const char* script =
     "775 focus gained\n"
     "# in-game menu: main menu, yes\n"
     "830 tap 400 275\n"
-    "880 tap 400 272\n"
+    "880 tap 400 186\n"
     "# main menu: down five rows to exit, exit, yes\n"
     "980 tap 400 410\n"
     "990 tap 400 410\n"

@@ -2,6 +2,8 @@
 // fill and the snapshot slots.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "game/toolkit/cGameSnapshotStatics.h"
 #include "game/toolkit/ASprite.h"
 #include "platform/java_util/java_util_Vector.h"
@@ -41,6 +43,27 @@ class MessageBox : public ShellFixture {
     for (int i = 0; i < 8 && !states().messageBoxShown; ++i) cGame::updateMessageBoxTransition(true);
     ASSERT_TRUE(states().messageBoxShown);
     while (box().transitionDirection != 0) cGame::updateMessageBoxTransition(true);
+  }
+  // Paints the shown box afresh and registers its buttons' areas.
+  void paintAreas() {
+    touch().touchAreas->removeAllElements();
+    touch().touchAreasComplete = false;
+    cGame::paintMessageBox();
+    ASSERT_EQ(touch().touchAreas->size(), 2);
+  }
+  // The centres of "Yes" and "No" of a question asked from spotY (-1: by a
+  // key).
+  std::pair<int32_t, int32_t> buttonCentres(int32_t spotY) {
+    showQuestion(true);
+    box().messageBoxGuardY = spotY;
+    paintAreas();
+    std::pair<int32_t, int32_t> centres{-1, -1};
+    for (int32_t i = 0; i < touch().touchAreas->size(); ++i) {
+      auto* area = static_cast<SensibleRectangle*>(touch().touchAreas->elementAt(i));
+      (area->id == 1 ? centres.first : centres.second) = area->y + area->height / 2;
+    }
+    states().messageBoxShown = false;
+    return centres;
   }
   int32_t pixel(int32_t x, int32_t y) {
     IntArray* out = newIntArray(1);
@@ -125,6 +148,41 @@ TEST_F(MessageBox, ATouchedButtonBecomesTheChoiceAndItsReleaseConfirms) {
   cGame::updateMessageBox();
   EXPECT_EQ(states().messageBoxChoice, 1);
   EXPECT_TRUE(box().confirmRequested);
+}
+
+// The second tap of a quick double tap, or a finger still down when the box
+// comes, was meant for the screen beneath: only a press begun once the box
+// is drawn answers it.
+TEST_F(MessageBox, OnlyAPressBegunAfterTheBoxIsDrawnAnswersIt) {
+  const int32_t yesY = buttonCentres(-1).first;
+  for (const bool pressedBeforeTheFirstPaint : {true, false}) {
+    SCOPED_TRACE(pressedBeforeTheFirstPaint ? "pressed before" : "pressed after");
+    showQuestion(false);
+    if (pressedBeforeTheFirstPaint) {
+      canvas->pointerPressed(400, yesY);
+      cGame::latchInput();
+    }
+    paintAreas();
+    if (!pressedBeforeTheFirstPaint) canvas->pointerPressed(400, yesY);
+    canvas->pointerReleased(400, yesY);
+    cGame::latchInput();
+    cGame::updateMessageBox();
+    EXPECT_EQ(box().confirmRequested, !pressedBeforeTheFirstPaint);
+    EXPECT_EQ(states().messageBoxChoice, pressedBeforeTheFirstPaint ? 0 : 1);
+    cGame::clearConfirm();
+    states().messageBoxShown = false;
+  }
+}
+
+// A question opened by a touched row never lays "Yes" under that spot: a
+// second tap there lands on "No".
+TEST_F(MessageBox, YesKeepsClearOfTheSpotThatAskedTheQuestion) {
+  const auto [yesY, noY] = buttonCentres(-1);
+  const auto [movedYes, movedNo] = buttonCentres(yesY);
+  EXPECT_EQ(movedNo, yesY) << "No lies under the spot";
+  EXPECT_EQ(movedYes, yesY - (noY - yesY)) << "Yes moved up by a button";
+  EXPECT_EQ(buttonCentres(noY), std::make_pair(yesY, noY)) << "a spot on No leaves them alone";
+  EXPECT_EQ(buttonCentres(20), std::make_pair(yesY, noY));
 }
 
 TEST_F(MessageBox, OpeningATextBoxClearsTheScreensTouchAreas) {
