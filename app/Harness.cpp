@@ -98,7 +98,9 @@ std::optional<uint64_t> parseWhole(std::string_view text, uint64_t highest) {
 
 bool scriptWaits(const std::vector<ScriptEvent>& events) {
   return std::any_of(events.begin(), events.end(),
-                     [](const ScriptEvent& e) { return e.kind == ScriptEvent::Kind::waitState; });
+                     [](const ScriptEvent& e) {
+                       return e.kind == ScriptEvent::Kind::waitState || e.kind == ScriptEvent::Kind::waitLog;
+                     });
 }
 
 bool environmentSet(const char* name) {
@@ -289,6 +291,16 @@ void Harness::playFrames() {
   // wait looks for (-1: none).
   uint32_t base = 0;
   int32_t waitingFor = -1;
+  // The log line a "wait log" looks for, the log of the part so far, and
+  // the taps that go on while it waits.
+  std::optional<ScriptEvent> waitingForLine;
+  uint32_t waitBegan = 0;
+  std::optional<wince::LogCapture> partLog;
+  if (scriptWaits(m_options.events)) partLog.emplace();
+  const auto logged = [&partLog](const std::string& text) {
+    const std::string log = "\n" + partLog->text();
+    return log.find("\ncGame: " + text) != std::string::npos;
+  };
   const bool gated = m_options.clockStart.has_value();
   // The game's thread and its sound server reach their first sleep.
   if (gated) wince::waitForGatedSleepers(gatedThreads, settleTimeout);
@@ -303,11 +315,29 @@ void Harness::playFrames() {
         logPrintf("Harness: frame %u: GameState %d, the script goes on\n", frame, waitingFor);
         waitingFor = -1;
         base = frame;
+        partLog->clear();
+      }
+      if (waitingForLine) {
+        if (!logged(waitingForLine->path)) {
+          const uint32_t period = waitingForLine->value;
+          if (period > 0 && (frame - waitBegan) % period == 0) {
+            wince::driver::penDown(waitingForLine->x, waitingForLine->y);
+            wince::driver::penUp(waitingForLine->x, waitingForLine->y);
+          }
+          break;
+        }
+        logPrintf("Harness: frame %u: \"%s\" came, the script goes on\n", frame, waitingForLine->path.c_str());
+        waitingForLine.reset();
+        base = frame;
+        partLog->clear();
       }
       if (nextEvent == m_options.events.size() || base + m_options.events[nextEvent].frame != frame) break;
       const ScriptEvent& event = m_options.events[nextEvent++];
       if (event.kind == ScriptEvent::Kind::waitState) {
         waitingFor = int32_t(event.value);
+      } else if (event.kind == ScriptEvent::Kind::waitLog) {
+        waitingForLine = event;
+        waitBegan = frame;
       } else {
         deliver(event);
       }
@@ -371,6 +401,7 @@ void Harness::deliver(const ScriptEvent& event) {
       logWhere(m_frameReached);
       break;
     case Kind::waitState:
+    case Kind::waitLog:
       break;
   }
 }

@@ -115,6 +115,10 @@ std::optional<uint32_t> parseOrientation(std::string_view word) {
 
 ScriptLine failure(std::string message) { return ScriptLine{{}, std::move(message)}; }
 
+bool isWait(const ScriptEvent& event) {
+  return event.kind == ScriptEvent::Kind::waitState || event.kind == ScriptEvent::Kind::waitLog;
+}
+
 }  // namespace
 
 std::string ScriptError::text() const { return file + ":" + std::to_string(line) + ": " + message; }
@@ -172,6 +176,16 @@ ScriptLine parseScriptLine(std::string_view line) {
       return failure("'" + what + "' takes down, move or up, not '" + std::string(words[2]) + "'");
     }
     if (auto wrong = readPoint(3)) return failure(*wrong);
+    return ScriptLine{{event}, std::nullopt};
+  }
+  if (what == "tap" && given >= 5 && lowerCase(words[4]) == "every" && lowerCase(words[6]) == "until") {
+    if (auto wrong = readPoint(2)) return failure(*wrong);
+    const std::optional<int64_t> period = parseNumber(words[5], 1, lastFrame);
+    if (!period) return failure("bad period '" + std::string(words[5]) + "' (1 or more frames)");
+    if (given == 5) return failure("'until' takes the text of a log line");
+    event.kind = ScriptEvent::Kind::waitLog;
+    event.value = uint32_t(*period);
+    for (size_t i = 7; i < words.size(); ++i) event.path += (i > 7 ? " " : "") + std::string(words[i]);
     return ScriptLine{{event}, std::nullopt};
   }
   if (what == "tap") {
@@ -242,8 +256,15 @@ ScriptLine parseScriptLine(std::string_view line) {
     event.path = std::string(words[2]);
     return ScriptLine{{event}, std::nullopt};
   }
+  if (what == "wait" && given >= 2 && lowerCase(words[2]) == "log") {
+    // The words as written, one space apart: a milestone's own text.
+    event.kind = ScriptEvent::Kind::waitLog;
+    for (size_t i = 3; i < words.size(); ++i) event.path += (i > 3 ? " " : "") + std::string(words[i]);
+    return ScriptLine{{event}, std::nullopt};
+  }
   if (what == "wait") {
-    if (given != 2 || lowerCase(words[2]) != "state") return failure("'wait' takes state and a GameState number");
+    if (given != 2 || lowerCase(words[2]) != "state")
+      return failure("'wait' takes state and a GameState number, or log and a text");
     const std::optional<int64_t> state = parseNumber(words[3], 0, 255);
     if (!state) return failure("bad GameState '" + std::string(words[3]) + "' (0 to 255)");
     event.kind = ScriptEvent::Kind::waitState;
@@ -274,7 +295,7 @@ bool parseInputScript(std::string_view text, const std::string& fileName, std::v
     size_t end = text.find('\n', at);
     if (end == std::string_view::npos) end = text.size();
     ScriptLine parsed = parseScriptLine(text.substr(at, end - at));
-    if (!parsed.error && parsed.events.size() == 1 && parsed.events[0].kind == ScriptEvent::Kind::waitState) {
+    if (!parsed.error && parsed.events.size() == 1 && isWait(parsed.events[0])) {
       const uint32_t frame = parsed.events[0].frame;
       const bool late = std::any_of(events.begin() + std::ptrdiff_t(partStart), events.end(),
                                     [frame](const ScriptEvent& e) { return e.frame > frame; });

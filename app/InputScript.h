@@ -19,6 +19,13 @@
 //                                        game is in GameState n (at once when
 //                                        it is); the lines after it count their
 //                                        frames from the frame that saw it
+//   <frame> wait log <text>              the same, until the game has logged a
+//                                        line "cGame: <text>..." since the
+//                                        script's part began (the last wait)
+//   <frame> tap <x> <y> every <n> until <text>
+//                                        taps there every n frames while it
+//                                        waits as "wait log <text>" does (a
+//                                        fight of a varying length)
 //
 // '#' starts a comment; blank lines are skipped; words are separated by
 // spaces or tabs and names compare without case (paths keep theirs). Lines
@@ -38,16 +45,16 @@ struct ScriptEvent {
     keyDown, keyUp,
     focusLost, focusGained,
     power, rotate, close,
-    screenshot, where, waitState
+    screenshot, where, waitState, waitLog
   };
   uint32_t frame = 0;
   Kind kind = Kind::close;
   int32_t x = 0;
   int32_t y = 0;
-  // The virtual key, the power flags, the orientation (DMDO value) or the
-  // GameState waited for.
+  // The virtual key, the power flags, the orientation (DMDO value), the
+  // GameState waited for, or a waitLog's tapping period (0: no taps).
   uint32_t value = 0;
-  std::string path;  // screenshot only
+  std::string path;  // screenshot: the file; waitLog: the logged text
 
   bool operator==(const ScriptEvent&) const = default;
 };

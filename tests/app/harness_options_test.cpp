@@ -95,6 +95,8 @@ TEST(HarnessOptions, AScriptThatWaitsOrLooksNeedsTheFixedClockAndAFrameCount) {
       {"1 wait state 14\n", {"--clock", "0", "--frames", "9"}, OptionsOutcome::run},
       {"1 wait state 14\n", {"--frames", "9"}, OptionsOutcome::bad},
       {"1 wait state 14\n", {"--clock", "0"}, OptionsOutcome::bad},
+      {"1 wait log race won\n", {"--clock", "0"}, OptionsOutcome::bad},
+      {"1 wait log race won\n", {"--clock", "0", "--frames", "9"}, OptionsOutcome::run},
       {"1 where\n", {"--frames", "9"}, OptionsOutcome::bad},
       {"1 where\n", {"--clock", "0"}, OptionsOutcome::run},
   };

@@ -121,6 +121,30 @@ TEST(InputScript, EventsAreOrderedByFrameAndKeepTheirOrderWithinOne) {
                                               at(2, Kind::penUp, 1, 1), at(5, Kind::close)}));
 }
 
+TEST(InputScriptLine, AWaitForALogLineKeepsItsTextOneSpaceApart) {
+  struct Case {
+    const char* line;
+    int32_t x, y;
+    uint32_t period;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"40 wait LOG race\twon  #  then the results", 0, 0, 0, "race won"},
+      {"40 tap 620 390 EVERY 8 until cutscene 1 starts", 620, 390, 8, "cutscene 1 starts"},
+  };
+  for (const Case& c : cases) {
+    const ScriptLine parsed = parseScriptLine(c.line);
+    ASSERT_EQ(parsed.events.size(), 1u) << c.line << ": " << parsed.error.value_or("");
+    ScriptEvent want = at(40, Kind::waitLog, c.x, c.y, c.period);
+    want.path = c.text;
+    EXPECT_EQ(parsed.events[0], want) << c.line;
+  }
+  for (const char* wrong : {"3 tap 1 2 every 0 until x", "3 tap 1 2 every 8 until", "3 tap 1 2 every x until y",
+                            "3 tap a 2 every 8 until y", "3 tap 1 2 each 8 until y"}) {
+    EXPECT_TRUE(parseScriptLine(wrong).error.has_value()) << "accepted: " << wrong;
+  }
+}
+
 TEST(InputScriptLine, AScreenshotKeepsItsPathAsWritten) {
   const ScriptLine parsed = parseScriptLine("12 SCREENSHOT /tmp/Room_0.png");
   ASSERT_EQ(parsed.events.size(), 1u) << parsed.error.value_or("");
@@ -132,12 +156,15 @@ TEST(InputScriptLine, AScreenshotKeepsItsPathAsWritten) {
 TEST(InputScript, EachPartBetweenWaitsIsOrderedOnItsOwn) {
   std::vector<ScriptEvent> events;
   ScriptError error;
-  ASSERT_TRUE(parseInputScript("9 close\n2 where\n9 wait state 14\n5 close\n0 where\n7 wait state 15\n1 where",
+  ASSERT_TRUE(parseInputScript("9 close\n2 where\n9 wait state 14\n5 close\n0 where\n7 wait state 15\n1 where\n"
+                               "3 close\n4 wait log door 7 opens\n1 where",
                                "s.txt", events, error))
       << error.text();
+  ScriptEvent door = at(4, Kind::waitLog);
+  door.path = "door 7 opens";
   EXPECT_EQ(events, (std::vector<ScriptEvent>{at(2, Kind::where), at(9, Kind::close), at(9, Kind::waitState, 0, 0, 14),
                                               at(0, Kind::where), at(5, Kind::close), at(7, Kind::waitState, 0, 0, 15),
-                                              at(1, Kind::where)}));
+                                              at(1, Kind::where), at(3, Kind::close), door, at(1, Kind::where)}));
 }
 
 TEST(InputScript, AWaitBeforeALaterLineOfItsPartIsRefused) {

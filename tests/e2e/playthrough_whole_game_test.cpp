@@ -27,6 +27,40 @@ int lastFrame(const std::string& script) {
   return last;
 }
 
+// Chapters first..10 joined as a player plays on from the results screen,
+// each chapter's part counted from its room.
+std::string chaptersOnFrom(int first, std::vector<std::string>& expected) {
+  std::string script;
+  for (int chapter = first; chapter <= 10; ++chapter) {
+    const std::string part = e2e::chapterScript(chapter);
+    script += part;
+    expected.push_back("chapter " + std::to_string(chapter) + " is chosen");
+    if (chapter < 10) {
+      expected.push_back("chapter " + std::to_string(chapter) + " done; " + std::to_string(chapter + 1) + " open");
+      script += std::to_string(lastFrame(part) + 1) + " wait state 14\n";
+    } else {
+      expected.push_back("chapter 10 done");
+      script += std::to_string(lastFrame(part) + 1) + " wait state 16\n";
+    }
+  }
+  return script;
+}
+
+// A game taken up again at chapter 4 from the chapter list and played on to
+// the end: each chapter meets the world as the one before left it, not as
+// its own test starts it, so the scripts must wait for the game's own
+// milestones where a fight's length can vary.
+TEST(Playthrough, ChaptersFourToTenOnFromEachOther) {
+  e2e::Playthrough play("chapters-4-to-10");
+  play.openChapters(4);
+  std::vector<std::string> expected;
+  const std::string script = e2e::menusToChapter(4, true) + chaptersOnFrom(4, expected) + "30 close\n";
+  const e2e::ProgramResult run = play.run(script, 24000);
+  EXPECT_EQ(run.exitStatus, 0) << run.output;
+  EXPECT_TRUE(e2e::inOrder(run.output, expected));
+  EXPECT_NE(run.output.find("GameState 16, the script goes on"), std::string::npos) << "no credits";
+}
+
 TEST(Playthrough, WholeGame) {
   e2e::Playthrough play("whole-game");
   std::string script = e2e::menusToChapter(1, false);
