@@ -25,6 +25,8 @@ using contentrequirement::titleFontSlot;
 constexpr int32_t panelSlot = 11;
 constexpr int32_t itemIconSlot = 34;
 constexpr int32_t itemShortcutArea = 1004;
+constexpr int32_t coinIconAnim = 0;
+constexpr int32_t coinIconRight = 420;
 constexpr int32_t lowHealthFlash = 500;
 constexpr int32_t leftVerticalCentre = 6;
 
@@ -74,15 +76,26 @@ void paintItemShortcut(ASprite* panel, cActorMC* character, bool lowHealth) {
   cGame::addTouchArea(195, 40, 70, 70, itemShortcutArea);
 }
 
+// The coins and hidden lanterns the character has picked up here, behind
+// the coin's icon. The count is the parameter a collectible raises (the
+// other one links the companion).
 void paintAmmunition(cActorMC* character) {
   ASprite* font = spriteAt(titleFontSlot);
   String* label = stringLiteral(static_cast<int32_t>(LiteralId::ammunitionLabel));
   if (font == nullptr || label == nullptr) return;
+  ASprite* icons = spriteAt(itemIconSlot);
+  if (icons != nullptr && coinIconAnim < icons->getAnimCount() && icons->getAFrameCount(coinIconAnim) > 0) {
+    const int32_t frame = icons->getAFrameFrame(coinIconAnim, 0);
+    const int32_t top = icons->getFrameY(frame);
+    const int32_t left = icons->getFrameX(frame);
+    icons->paintAFrame(loop().graphics, coinIconAnim, 0, coinIconRight - icons->getFrameWidth(frame) - left,
+                       28 - top - icons->getFrameHeight(frame) / 2, 0, 0, 0);
+  }
   font->setPalette(0);
   StringBuffer* text = newObject<StringBuffer>();
   if (text == nullptr) return;
   text->append(label);
-  text->append(character->param(character->variantFlag ? 7 : 6));
+  text->append(character->param(character->variantFlag ? 6 : 7));
   font->drawStringAt(loop().graphics, text->toString(), 424, 28, leftVerticalCentre, false);
 }
 

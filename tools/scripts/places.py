@@ -185,7 +185,15 @@ def scatter(grid, rng, chance, where, **kw):
 
 # --- tile vocabularies shared by the places, in each place's colours -------------------
 
-def common_ground(t, grass, grass2, earth, water, water_hi, stone, stone_line):
+def steps_tile(stone, stone_line, light):
+    """Four treads seen from above, each lit at its nose and shadowed under
+    the next, between two side walls: a way up that reads as one."""
+    treads = "".join(rect(0, y, 32, 8, stone) + rect(0, y, 32, 2, light) + rect(0, y + 6, 32, 2, stone_line)
+                     for y in range(0, 32, 8))
+    return treads + rect(0, 0, 3, 32, stone_line) + rect(29, 0, 3, 32, stone_line)
+
+
+def common_ground(t, grass, grass2, earth, water, water_hi, stone, stone_line, steps=None):
     r = t.rng
     t.add(0, "g", rect(0, 0, 32, 32, grass) + dots(r, grass2, 5))
     t.add(0, "h", rect(0, 0, 32, 32, grass) + blades(r, grass2, 4))
@@ -193,7 +201,8 @@ def common_ground(t, grass, grass2, earth, water, water_hi, stone, stone_line):
     t.add(0, "p", cobbles(r, earth, stone, stone_line))
     t.add(0, "w", rect(0, 0, 32, 32, water) + ripple(r, water_hi, 1))
     t.add(0, "v", rect(0, 0, 32, 32, water) + ripple(r, water_hi, 2))
-    t.add(0, "s", rect(0, 0, 32, 32, stone) + rect(0, 0, 32, 2, stone_line) + rect(0, 0, 2, 32, stone_line))
+    t.add(0, "s", steps if steps is not None else
+          rect(0, 0, 32, 32, stone) + rect(0, 0, 32, 2, stone_line) + rect(0, 0, 2, 32, stone_line))
     t.add(0, "b", bricks(stone, stone_line))
     t.add(0, "n", edge(grass, water))
     t.add(0, "u", edge(water, grass))
@@ -284,7 +293,8 @@ def gear_tile(part, metal, dark):
 def room0():
     t = TileSet(0, "the Dry Lock at Millrace", 100)
     mud, mud_line = "#8a6a45", "#5e4630"
-    common_ground(t, "#55703a", "#3d6630", "#7a5a3a", "#2a5a70", TEAL, "#8a8f98", "#5a5e66")
+    common_ground(t, "#55703a", "#3d6630", "#7a5a3a", "#2a5a70", TEAL, "#8a8f98", "#5a5e66",
+                  steps=steps_tile("#a0a6ae", "#5a5e66", "#c8ccd2"))
     t.add(0, "m", cracks(t.rng, mud, mud_line))
     t.add(0, "M", cracks(t.rng, mud, mud_line) + dots(t.rng, "#a08058", 3))
     t.add(0, "k", planks("#8a5a30", "#5e3c1e", vertical=True))
