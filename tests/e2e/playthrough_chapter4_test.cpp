@@ -85,15 +85,16 @@ TEST(Playthrough, Chapter4RetriesFromTheCheckpoint) {
                        e2e::scriptUntil(e2e::chapterScript(4), "# -- the leader's fight");
   // No lantern: the leader wins and the game-over choice comes; its Yes,
   // then where Bram stands.
-  script += "1474 tap 200 440\n1484 where\n";
+  // (The frames count from the watcher's fall, as the chapter's script does
+  // there.)
+  script += "839 tap 200 440\n849 where\n";
   // From the checkpoint: down to the brook, left to the peg, take it again;
   // Bram's line and Wren's as the dam gives way.
-  script += "1534 pen down 130 435\n1544 pen up 130 435\n1554 pen down 60 365\n1564 pen up 60 365\n";
-  script += "1574 tap 620 390\n1604 tap 400 380\n1724 tap 400 380\n";
+  script += "899 pen down 130 435\n909 pen up 130 435\n919 pen down 60 365\n929 pen up 60 365\n";
+  script += "939 tap 620 390\n969 tap 400 380\n1089 tap 400 380\n";
   // The fight, the lantern again and again until the leader falls; then
   // the end screen.
-  for (int frame = 1774; frame <= 1954; frame += 5) script += std::to_string(frame) + " tap 620 390\n";
-  script += "2004 tap 400 240\n";
+  script += "1139 tap 620 390 every 5 until chapter 4 done\n34 tap 400 240\n";
   const e2e::ProgramResult run = play.run(script, 2600);
   EXPECT_EQ(run.exitStatus, 0) << run.output;
 
