@@ -7,8 +7,10 @@
 // come out, Tilda's question is answered, and the ending opens chapter 4.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/Playthrough.h"
 
@@ -69,6 +71,15 @@ TEST(Playthrough, Chapter3) {
                                            "GameState 4 -> 15",
                                            "chapter 4 is chosen",  // the results screen goes on
                                        }));
+  // The grapple's notice is still up when the back button is touched: that
+  // one touch leaves the satchel (GameState 11).
+  const std::vector<std::string> seen = e2e::milestones(run.output);
+  const auto made = std::find(seen.begin(), seen.end(), "item 6: 1 held");
+  const auto left = std::find_if(made, seen.end(), [](const std::string& line) {
+    return line.rfind("GameState 11 -> ", 0) == 0;
+  });
+  ASSERT_NE(left, seen.end()) << "the satchel never closed";
+  EXPECT_EQ(std::count(made, left, "pen released at 745,436"), 1);
 
   e2e::expectMatchesGolden(play.shot("race"), "chapter3_race.png");
   e2e::expectMatchesGolden(play.shot("marrow"), "chapter3_marrow.png");
