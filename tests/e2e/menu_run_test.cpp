@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/e2e/GoldenImage.h"
+#include "tests/e2e/Playthrough.h"
 #include "tests/e2e/ProgramProcess.h"
 #include "tests/e2e/StateLog.h"
 
@@ -118,6 +119,36 @@ TEST(MenuRun, HelpFromTheMainMenuLoadsItsPicturesAndShowsTheFirstPage) {
   EXPECT_EQ(changes.back(), std::make_pair(4, 23)) << run.output;
   e2e::expectMatchesGolden(shot, "help_page.png");
   fs::remove_all(root);
+}
+
+// A quick second tap on the row that asked a question that undoes
+// something lands on "No": the progress stays and the chapter goes on. A
+// deliberate "Yes" still does it.
+TEST(MenuRun, ASecondTapOnTheRowThatAskedAnswersNo) {
+  const std::string toOptions = "200 tap 400 255\n270 tap 400 240\n340 tap 400 345\n";
+  const struct {
+    const char* what;
+    std::string script;
+    int chaptersOpenAfter;
+    const char* mustNotCome;
+  } cases[] = {
+      {"reset progress tapped twice", toOptions + "400 tap 400 275\n426 tap 400 275\n", 3, nullptr},
+      {"reset progress, then yes", toOptions + "400 tap 400 275\n426 tap 400 202\n", 0, nullptr},
+      {"leave the chapter tapped twice",
+       e2e::menusToChapter(1, true, 3) + "60 focus lost\n65 focus gained\n120 tap 400 275\n150 tap 400 275\n",
+       3, "GameState 10 -> 4"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::Playthrough play("menu-second-tap");
+    play.openChapters(3);
+    const e2e::ProgramResult run = play.run(c.script, 600);
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_EQ(play.savedChaptersOpen(), c.chaptersOpenAfter);
+    if (c.mustNotCome != nullptr) {
+      EXPECT_EQ(run.output.find(c.mustNotCome), std::string::npos) << run.output;
+    }
+  }
 }
 
 }  // namespace
