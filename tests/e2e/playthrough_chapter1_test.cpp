@@ -114,4 +114,25 @@ TEST(Playthrough, Chapter1CaughtOnTheBankTriesAgainAtTheCheckpoint) {
   e2e::expectMatchesGolden(play.shot("caught"), "chapter1_caught.png");
 }
 
+// The caught screen has only its two buttons: no menu corner to touch in
+// vain, and F1 (the left softkey) takes the highlighted one, "Yes".
+TEST(Playthrough, Chapter1CaughtScreenTakesF1ForItsHighlightedYes) {
+  std::string script = e2e::menusToChapter(1, false) +
+                       e2e::scriptUntil(e2e::chapterScript(1), "# -- up through the canal");
+  script +=
+      "579 pen down 130 295\n"
+      "594 pen up 130 295\n"
+      "604 pen down 200 365\n"
+      "624 pen up 200 365\n"
+      "# caught: where the menu corner stood, then F1\n"
+      "779 tap 758 42\n"
+      "789 key down F1\n"
+      "790 key up F1\n";
+  e2e::Playthrough play("chapter1-caught-f1");
+  const e2e::ProgramResult run = play.run(script, 1000);
+  EXPECT_EQ(run.exitStatus, 0) << run.output;
+  EXPECT_TRUE(e2e::inOrder(run.output, {"answer 1 (right)", "the room is restored from its snapshot"}));
+  EXPECT_EQ(run.output.find("GameState 14 -> 10"), std::string::npos) << "no menu over the caught screen";
+}
+
 }  // namespace
