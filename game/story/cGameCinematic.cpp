@@ -300,9 +300,9 @@ void updateGameOverChoice() {
   const int32_t option = releasedArea(false) - firstOptionArea;
   if (option == 0 || option == 1) {
     takeGameOverOption(option);
-  } else if (anyKey(std::begin(okKeys), std::end(okKeys), cGame::isKeyReleased) ||
-             cGame::isKeyReleased(leftSoftkey)) {
-    // OK and the left softkey take the highlighted button.
+  } else if (cGame::isKeyReleased(leftSoftkey)) {
+    // The left softkey (F1) takes the highlighted button, as on every other
+    // screen with a choice; the menu it opens in play has no place here.
     takeGameOverOption(c.gameOverOption);
   }
 }

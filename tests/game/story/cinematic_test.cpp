@@ -408,6 +408,29 @@ TEST_F(CinematicTest, TheGameOverChoiceTogglesByKeysButIsTakenByTouch) {
   EXPECT_EQ(shell::states().nextState, GameState::loading);
 }
 
+// F1, the left softkey, takes whichever button is highlighted.
+TEST_F(CinematicTest, TheLeftSoftkeyTakesTheHighlightedGameOverButton) {
+  for (const int32_t highlighted : {1, 0}) {
+    SCOPED_TRACE(highlighted);
+    shell::loading().loadProfile = -1;
+    cGame::openCinematic(forever, 2, 0);
+    untilPhase(5);
+    if (highlighted == 1) {
+      release(3);
+      frame();
+    }
+    ASSERT_EQ(cine().gameOverOption, highlighted);
+    press(18);
+    release(18);
+    frame();
+    if (highlighted == 1) {
+      EXPECT_EQ(shell::loading().loadProfile, LoadProfile::leaveWorld) << "No: to the main menu";
+    } else {
+      EXPECT_EQ(cGame::cinematicPhase(), -1) << "Yes: tried again";
+    }
+  }
+}
+
 TEST_F(CinematicTest, TheRetryPutsTheRoomBackFromItsSnapshot) {
   shellStatics().cGameShared.results = newIntArray(13);
   cActor* crate = makeActor(13, 100, 200);

@@ -101,9 +101,24 @@ TEST_F(ConversationBoxTest, TouchingTheSecondRowTakesTheSecondAnswer) {
   cGame::queueConversationQuestion(1, -1, -1, ints({10, 11, 12}), 3, 1, 1, -1);
   cGame::paintConversation();
   const Area second = areas().at(1);
+  cGame::applyPointerPressed(second.x + 5, second.y + 5);
   cGame::applyPointerReleased(second.x + 5, second.y + 5);
   cGame::updateConversation();
   EXPECT_EQ(conversationkit::shownText(), 20) << "the right action's line";
+}
+
+// A finger that went down to move the talk on, and is let go once the
+// question has come up under it, answers nothing.
+TEST_F(ConversationBoxTest, APressBegunBeforeTheQuestionShowedAnswersNothing) {
+  addAction(60, {1, 20, -1, -1, 0});
+  cGame::queueConversationQuestion(1, -1, -1, ints({10, 11, 12}), 3, 1, 1, -1);
+  cGame::applyPointerPressed(300, 300);
+  cGame::paintConversation();
+  const Area second = areas().at(1);
+  cGame::applyPointerReleased(second.x + 5, second.y + 5);
+  cGame::updateConversation();
+  EXPECT_TRUE(cGame::isConversationActive()) << "the question waits";
+  EXPECT_EQ(conversationkit::shownText(), 1);
 }
 
 }  // namespace
