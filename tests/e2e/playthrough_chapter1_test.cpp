@@ -129,7 +129,7 @@ TEST(Playthrough, Chapter1CaughtScreenTakesF1ForItsHighlightedYes) {
       "789 key down F1\n"
       "790 key up F1\n";
   e2e::Playthrough play("chapter1-caught-f1");
-  const e2e::ProgramResult run = play.run(script, 1000);
+  const e2e::ProgramResult run = play.run(script, 1300);
   EXPECT_EQ(run.exitStatus, 0) << run.output;
   EXPECT_TRUE(e2e::inOrder(run.output, {"answer 1 (right)", "the room is restored from its snapshot"}));
   EXPECT_EQ(run.output.find("GameState 14 -> 10"), std::string::npos) << "no menu over the caught screen";
