@@ -1,3 +1,38 @@
+# Compiling is most of a clean build, and most of compiling a unit is parsing
+# the standard library, GoogleTest and the statics headers again. Libraries
+# and test programs therefore compile their sources in batches (a unity
+# build), so that a batch parses them once. A file whose file-local names
+# clash with a neighbour's is listed in cmake/UnityExclusions.cmake and
+# compiled alone. Turn it off for quick one-file rebuilds while editing.
+option(QUENDRILL_UNITY "Compile libraries and test programs in batches" ON)
+include(${CMAKE_CURRENT_LIST_DIR}/UnityExclusions.cmake)
+function(quendrill_batch_sources target)
+  if(NOT QUENDRILL_UNITY)
+    return()
+  endif()
+  # Batches never mix folders: a folder's files share conventions (the
+  # toolkit's tests name the toolkit cGame, the shell's the whole one).
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  get_target_property(sources ${target} SOURCES)
+  foreach(source ${sources})
+    if(NOT source MATCHES "\\.(cpp|c)$")
+      continue()
+    endif()
+    file(RELATIVE_PATH relative "${CMAKE_SOURCE_DIR}" "${source}")
+    if(relative IN_LIST QUENDRILL_UNITY_EXCLUSIONS)
+      continue()
+    endif()
+    get_filename_component(folder "${relative}" DIRECTORY)
+    string(MAKE_C_IDENTIFIER "${folder}" group)
+    if(NOT DEFINED count_${group})
+      set(count_${group} 0)
+    endif()
+    math(EXPR batch "${count_${group}} / 16")
+    math(EXPR count_${group} "${count_${group}} + 1")
+    set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP "${group}_${batch}")
+  endforeach()
+endfunction()
+
 # One static library per top-level folder. Sources are picked up by folder so
 # that adding a unit needs no build-file edit.
 function(quendrill_library name folder)
@@ -5,6 +40,7 @@ function(quendrill_library name folder)
     "${CMAKE_SOURCE_DIR}/${folder}/*.cpp" "${CMAKE_SOURCE_DIR}/${folder}/*.c")
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
+  quendrill_batch_sources(${name})
 endfunction()
 
 # One GoogleTest program per top-level folder, labelled with the folder. CTest
@@ -15,6 +51,7 @@ function(quendrill_test_program name folder)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp")
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARGN} test_support GTest::gtest GTest::gmock Threads::Threads)
+  quendrill_batch_sources(${name})
   math(EXPR last "${QUENDRILL_TEST_SHARDS} - 1")
   foreach(index RANGE ${last})
     add_test(NAME ${name}.shard${index} COMMAND ${name} --gtest_brief=1)

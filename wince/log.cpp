@@ -52,7 +52,7 @@ void logPrintf(const char* format, ...) {
   if (quiet) return;
   // A log nobody reads any more (a closed pipe) is nothing to do: what
   // could not be written is dropped rather than kept for later.
-  if (fwrite(text.data(), 1, text.size(), stdout) != text.size() || fflush(stdout) != 0) {
+  if (::fwrite(text.data(), 1, text.size(), stdout) != text.size() || ::fflush(stdout) != 0) {
     __fpurge(stdout);
     clearerr(stdout);
   }
@@ -65,7 +65,7 @@ bool redirectLogToFile(const char* hostPath) {
   // opens; open first and only then swap the descriptor.
   const int file = open(hostPath, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (file < 0) return false;
-  fflush(stdout);
+  ::fflush(stdout);
   const bool swapped = dup2(file, STDOUT_FILENO) >= 0;
   close(file);
   return swapped;

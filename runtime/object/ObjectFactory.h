@@ -26,7 +26,7 @@ T* newObject(Arguments&&... arguments) {
   T* object = ::new (memory) T();
   object->setUpHeader(T::classId);
   constexpr size_t referenceCount = referencefields::count<T>();
-  [[maybe_unused]] void* fieldAddresses[referenceCount > 0 ? referenceCount : 1];
+  [[maybe_unused]] void* fieldAddresses[referenceCount > 0 ? referenceCount : 1] = {};
   if constexpr (referenceCount > 0) {
     referencefields::collectAddresses<T>(*object, fieldAddresses);
     Class::registerRefFields(object, fieldAddresses, static_cast<int32_t>(referenceCount));

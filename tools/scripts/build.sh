@@ -18,12 +18,24 @@ esac
 if command -v ccache >/dev/null; then
   options+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
+  # The game library's precompiled header is cached too.
+  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
   export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
+fi
+
+# The sanitizer build packs the content with the optimised build's compiler
+# when there is one (the sanitized compiler would take minutes for the same
+# bytes); it is brought up to date first.
+if [[ $kind == asan && -f build/release/build.ninja ]]; then
+  cmake --build build/release -j "$jobs" --target contentc
+  options+=(-DQUENDRILL_CONTENT_COMPILER="$PWD/build/release/tools/contentc")
 fi
 
 directory=build/$kind
 if [[ ! -f $directory/build.ninja ]]; then
   cmake -S . -B "$directory" -G Ninja "${options[@]}"
+else
+  cmake "$directory" "${options[@]}" >/dev/null
 fi
 if (($#)); then
   cmake --build "$directory" -j "$jobs" --target "$@"

@@ -1,0 +1,50 @@
+# Sources compiled alone in a unity build: their file-local helpers share a
+# name with a neighbour's in the same batch. Paths are relative to the
+# checkout. Renaming the helper and dropping the line is the better mend.
+set(QUENDRILL_UNITY_EXCLUSIONS
+  game/toolkit/ASpriteLoad.cpp
+  platform/java_util/java_util_TimeZoneImpl.cpp
+  platform/java_util/java_util_Timer.cpp
+  tests/e2e/menu_run_test.cpp
+  tests/e2e/playthrough_chapter5_test.cpp
+  tests/e2e/room_run_test.cpp
+  tests/e2e/walk_run_test.cpp
+  tests/game/shell/kivra_pack_test.cpp
+  tests/game/shell/kivra_pages_test.cpp
+  tests/game/shell/kivra_screen_test.cpp
+  tests/game/shell/popup_test.cpp
+  tests/game/shell/results_test.cpp
+  tests/game/story/conversation_test.cpp
+  tests/game/story/race_gauge_test.cpp
+  tests/game/world/collision_geometry_test.cpp
+  tests/game/world/player_walking_test.cpp
+  tests/game/world/scene_spawners_test.cpp
+  tests/platform/image_natives_test.cpp
+  tests/platform/midlet_descriptor_test.cpp
+  tests/platform/system_properties_test.cpp
+  tests/platform/values_classes_test.cpp
+  tests/runtime/exception_pending_test.cpp
+  tests/runtime/file_natives_test.cpp
+  tests/runtime/gc_exhaustion_test.cpp
+  tests/runtime/gc_reachability_test.cpp
+  tests/runtime/gc_reference_fields_test.cpp
+  tests/runtime/glue_operand_stack_test.cpp
+  tests/runtime/literal_pool_test.cpp
+  tests/runtime/media_player_robustness_test.cpp
+  tests/runtime/memory_fragment_heap_test.cpp
+  tests/runtime/net_connection_socket_test.cpp
+  tests/runtime/net_http_client_test.cpp
+  tests/runtime/net_response_head_test.cpp
+  tests/runtime/object_model_test.cpp
+  tests/runtime/raster_reference.cpp
+  tests/runtime/stream_byte_array_test.cpp
+  tests/runtime/stream_typed_reads_test.cpp
+  tests/runtime/string_operations_test.cpp
+  tests/runtime/thread_stress_test.cpp
+  tests/tools/content_lint_test.cpp
+  tests/tools/level_stage_test.cpp
+  tools/compiler/ScriptAssembler.cpp
+  tools/lint/ContentLint.cpp
+  tools/writers/SpriteWriter.cpp
+  wince/winsock.cpp
+)
