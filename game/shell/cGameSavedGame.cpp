@@ -7,8 +7,9 @@
 // The game never overwrites progress it did not read: a record the start
 // refuses or cannot read is first copied, file to file, as record 1 of a
 // store of its own (<store>-refused-<n>, the first n none of whose files
-// exist), and the log names that file. While no copy could be made, no save
-// replaces the record; each save tries the copy again.
+// exist), and the log names that file. Every save looks at the record it
+// replaces, so one the start could not copy is copied then, or that save
+// is not written.
 #include <algorithm>
 #include <string>
 

@@ -554,8 +554,9 @@ int32_t RecordStore::addRecordBytes(const std::vector<uint8_t>& bytes) {
     return 0;
   }
   if (!recordOwner()) return 0;
-  // The record first: until the index names it, a crash leaves the old
-  // store, and the next add simply writes the file again.
+  // The record first, so the index never names a record that is not there;
+  // a crash before the index is written leaves the record for the next
+  // opening to take back.
   if (!replaceDeviceFile(recordDevicePath(id), bytes)) {
     raise<javax_microedition_rms_RecordStoreException>(LiteralId::recordStoreWriteFailed);
     return 0;
