@@ -3,8 +3,8 @@
 // count n, then n ids. Reading never trusts the file: sizes are checked
 // before the ids are taken, and whatever cannot be right is mended or, when
 // nothing can be taken from the file, rebuilt from the record files.
-#include <cstdint>
 #include <climits>
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
