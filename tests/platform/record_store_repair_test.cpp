@@ -3,6 +3,7 @@
 // again as new ones, and every repair is logged.
 #include <optional>
 
+#include "platform/javax_microedition_rms/RecordStoreFiles.h"
 #include "platform/javax_microedition_rms/RecordStoreIndex.h"
 #include "tests/platform/record_store_fixture.h"
 #include "wince/log.h"
@@ -222,6 +223,20 @@ TEST(RecordStoreIndexParse, SerializedIndexesReadBackIntact) {
     EXPECT_EQ(reading.verdict, IndexVerdict::intact);
     EXPECT_EQ(reading.index, index);
   }
+}
+
+// A file that is there but cannot be measured (a passing I/O error, no
+// permission) may hold a record: it is never dropped nor handed out again.
+TEST(RecordStoreIndexParse, ARecordFileThatCannotBeMeasuredCountsAsARecord) {
+  const std::map<int32_t, int64_t> files = {{1, 35}, {2, fileUnreadable}, {3, fileUnreadable}, {4, 0}};
+  const auto recordSize = [&files](int32_t id) {
+    const auto found = files.find(id);
+    return found != files.end() ? found->second : fileMissing;
+  };
+  const IndexReading reconciled = reconcileWithRecordFiles(RecordStoreIndex{2, {1, 2}}, recordSize);
+  EXPECT_EQ(reconciled.index, (RecordStoreIndex{3, {1, 2, 3}}));
+  EXPECT_EQ(reconciled.problem, "id 3 taken back from record files the index did not list");
+  EXPECT_EQ(indexFromRecordFiles(recordSize), (RecordStoreIndex{3, {1, 2, 3}}));
 }
 
 TEST(RecordStoreIndexParse, RecordFilesAreLookedForUntilAGapOfMissingIds) {
