@@ -122,9 +122,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<int32_t> ids = idsOf(store);
   require(ids.size() <= static_cast<size_t>(maxRecordsPerStore));
   std::set<int32_t> distinct;
-  // The next id wraps past the last one as Java's int does; the highest id
-  // handed out is one below it.
-  const auto highestId = static_cast<int32_t>(static_cast<uint32_t>(store->getNextRecordID()) - 1u);
+  // The next id never wraps, whatever the index says: the highest id handed
+  // out is one below it.
+  const int32_t nextId = store->getNextRecordID();
+  require(nextId >= 1);
+  const int32_t highestId = nextId - 1;
   for (const int32_t id : ids) {
     require(id > 0 && id <= highestId);
     require(distinct.insert(id).second);

@@ -1,16 +1,22 @@
 // The saved game: one 35-byte little-endian record (version 6) holding the
 // settings and the progress, record 1 of the store named by literal 166.
 // The record store replaces its files atomically, so a save that fails or
-// is cut short leaves the old record; a failure never reaches the player.
-// A record the start refuses is kept in a store of its own before a blank
-// one replaces it, and one that cannot be read is left alone: the game never
-// overwrites progress it did not read.
+// is cut short leaves the old record; a failure never reaches the player,
+// but it is logged and tried once more after the store is opened anew.
+//
+// The game never overwrites progress it did not read: a record the start
+// refuses or cannot read is first copied, file to file, as record 1 of a
+// store of its own (<store>-refused-<n>, the first n none of whose files
+// exist), and the log names that file. Every save looks at the record it
+// replaces, so one the start could not copy is copied then, or that save
+// is not written.
 #include <algorithm>
 #include <string>
 
 #include "game/shell/cGame.h"
 #include "game/shell/cGameStaticsAccess.h"
 #include "game/toolkit/PendingExceptions.h"
+#include "platform/javax_microedition_rms/javax_microedition_rms_RecordEnumeration.h"
 #include "platform/javax_microedition_rms/javax_microedition_rms_RecordStore.h"
 #include "runtime/LiteralIds.h"
 #include "runtime/glue/ElementAccess.h"
@@ -40,10 +46,12 @@ bool takeException() { return takePendingException(classid::java_lang_Exception)
 
 int32_t firstAvailableLanguage() { return loadElement(save().availableLanguages, 0); }
 
+bool takeInvalidId() { return takePendingException(classid::javax_microedition_rms_InvalidRecordIDException); }
+
 enum class RecordRead { none, read, failed };
 
-// Record 1 of the store; failed when the store holds it but it could not be
-// read.
+// Record 1 of the store; none when the store holds no record 1, failed when
+// it holds one that could not be read (or the store could not be opened).
 ByteArray* readFirstRecord(String* name, RecordRead& outcome) {
   cGame::openStore(name);
   javax_microedition_rms_RecordStore* store = save().openStore;
@@ -53,7 +61,9 @@ ByteArray* readFirstRecord(String* name, RecordRead& outcome) {
     outcome = RecordRead::failed;
   } else if (store != nullptr && store->getNumRecords() > 0) {
     data = store->getRecord(1);
-    if (takeException()) {
+    if (takeInvalidId()) {
+      data = nullptr;
+    } else if (takeException()) {
       data = nullptr;
       outcome = RecordRead::failed;
     } else if (data != nullptr) {
@@ -64,38 +74,142 @@ ByteArray* readFirstRecord(String* name, RecordRead& outcome) {
   return data;
 }
 
-// The refused record as record 1 of the first free store named
-// <store>-refused-<n>; the store's name, or null when no copy was made.
-String* keepRefusedRecord(ByteArray* data) {
+enum class KeptAside { copied, nothingToKeep, failed };
+
+// Record id of the saved-game store copied as record 1 of the first store
+// <store>-refused-<n> none of whose files exist, so that the copy lands
+// exactly where the log says; keptFile names its record file.
+KeptAside keepRecordAside(int32_t id, std::string& keptFile) {
+  javax_microedition_rms_RecordStore* source = javax_microedition_rms_RecordStore::openRecordStore(storeName(), false);
+  if (takePendingException(classid::javax_microedition_rms_RecordStoreNotFoundException)) {
+    return KeptAside::nothingToKeep;
+  }
+  if (takeException() || source == nullptr) return KeptAside::failed;
+  source->getRecordSize(id);
+  if (takeInvalidId()) return KeptAside::nothingToKeep;
+  takeException();
+
   String* infix = stringLiteral(static_cast<int32_t>(LiteralId::savedGameRefusedInfix));
   String* prefix = infix != nullptr ? storeName()->concat(infix) : nullptr;
+  KeptAside outcome = KeptAside::failed;
+  bool everySlotTaken = prefix != nullptr;
   for (int32_t n = 1; prefix != nullptr && n <= maxKeptCopies; ++n) {
     String* name = prefix->concat(intToText(n));
-    if (name == nullptr) return nullptr;
-    javax_microedition_rms_RecordStore* existing = javax_microedition_rms_RecordStore::openRecordStore(name, false);
-    if (!takePendingException(classid::javax_microedition_rms_RecordStoreNotFoundException)) {
-      // Taken by an earlier copy, or not to be told apart from one.
-      if (takeException()) return nullptr;
-      if (existing != nullptr) existing->closeRecordStore();
+    if (name == nullptr) break;
+    if (javax_microedition_rms_RecordStore::anyFileExists(name)) continue;
+    everySlotTaken = false;
+    javax_microedition_rms_RecordStore* copy = javax_microedition_rms_RecordStore::openRecordStore(name, true);
+    if (takeException() || copy == nullptr) break;
+    const int32_t copyId = copy->addRecordCopiedFrom(source, id);
+    if (!takeException() && copyId > 0) {
+      keptFile = copy->recordFileName(copyId);
+      outcome = KeptAside::copied;
+      copy->closeRecordStore();
       takeException();
-      continue;
     }
-    javax_microedition_rms_RecordStore* store = javax_microedition_rms_RecordStore::openRecordStore(name, true);
-    if (takeException() || store == nullptr) return nullptr;
-    store->addRecord(data, 0, data->length());
-    const bool kept = !takeException();
-    store->closeRecordStore();
-    takeException();
-    return kept ? name : nullptr;
+    // A failed copy is not closed: that would write an empty store, taking
+    // the name from the next copy for nothing.
+    break;
   }
-  return nullptr;
+  if (everySlotTaken) debugLog("cGame: no copy of record %d is made: all %d stores for copies are taken", id, maxKeptCopies);
+  source->closeRecordStore();
+  takeException();
+  return outcome;
 }
 
-std::string asciiOf(String* text) {
-  std::string out;
-  if (text != nullptr)
-    for (const char16_t c : text->view()) out += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
-  return out;
+bool acceptable(ByteArray* data) {
+  return data != nullptr && data->length() >= recordBytes && data->get(0) == recordVersion;
+}
+
+// Before a save replaces record 1: a record there that the game cannot use
+// (refused, or one that cannot be read) is a start's record that could not
+// be kept aside; it is kept now, or the save is not written over it.
+bool recordOnDiskMayBeReplaced() {
+  RecordRead outcome;
+  ByteArray* data = readFirstRecord(storeName(), outcome);
+  if (outcome == RecordRead::none || (outcome == RecordRead::read && (data->length() == 0 || acceptable(data)))) {
+    return true;
+  }
+  std::string keptFile;
+  switch (keepRecordAside(1, keptFile)) {
+    case KeptAside::copied:
+      debugLog("cGame: the saved game the start did not use is now kept as %s", keptFile.c_str());
+      return true;
+    case KeptAside::nothingToKeep: return true;
+    case KeptAside::failed: break;
+  }
+  debugLog("cGame: the saved game the start did not use still could not be kept aside; this save is not written "
+           "over it");
+  return false;
+}
+
+// The record from the statics, written as record 1.
+void writeSettings() {
+  ByteArray* data = newByteArray(recordBytes);
+  if (data == nullptr) return;
+  const cGameSaveStatics& saved = save();
+  cGame::set(data, 0);
+  cGame::writeByte(recordVersion);
+  cGame::writeByte(saved.language);
+  cGame::writeBoolean(toolkitStatics().cGameSound.soundOn);
+  cGame::writeByte(0);
+  cGame::writeBoolean(saved.savedFlagA);
+  cGame::writeBoolean(saved.savedFlagB);
+  cGame::writeBoolean(saved.savedFlagC);
+  cGame::writeByte(saved.chaptersOpen);
+  cGame::writeBoolean(saved.resultsFlag);
+  cGame::writeShort(saved.resultsCounter);
+  for (int32_t i = 0; i < partnerSlots; ++i) cGame::writeInt(loadElement(saved.partnerItemCounts, i));
+  cGame::restore();
+  cGame::storeRecord(storeName(), data, 0, recordBytes);
+}
+
+enum class SaveResult { written, failed, noRecordOne };
+
+// One try at making data record 1 of the store. A store that holds records
+// but not record 1, or would hand out another id than 1, cannot take it.
+SaveResult writeFirstRecord(String* name, ByteArray* data, int32_t offset, int32_t length) {
+  cGame::openStore(name);
+  javax_microedition_rms_RecordStore* store = save().openStore;
+  SaveResult result = SaveResult::failed;
+  if (!takeException() && store != nullptr) {
+    store->getRecordSize(1);
+    if (!takeInvalidId()) {
+      store->setRecord(1, data, offset, length);
+      result = takeException() ? SaveResult::failed : SaveResult::written;
+    } else if (store->getNumRecords() == 0 && store->getNextRecordID() == 1) {
+      store->addRecord(data, offset, length);
+      result = takeException() ? SaveResult::failed : SaveResult::written;
+    } else {
+      debugLog("cGame: the saved-game store holds %d records but no record 1 (next id %d)", store->getNumRecords(),
+               store->getNextRecordID());
+      result = SaveResult::noRecordOne;
+    }
+  }
+  cGame::closeStore();
+  return result;
+}
+
+// Makes room for record 1 in a store that lacks it: every record it holds
+// is kept aside, then the store is emptied, so that ids count from 1 again.
+void clearStoreWithoutRecordOne(String* name) {
+  javax_microedition_rms_RecordStore* store = javax_microedition_rms_RecordStore::openRecordStore(name, false);
+  if (takeException() || store == nullptr) return;
+  javax_microedition_rms_RecordEnumeration* records = store->enumerateRecords(nullptr, nullptr, false);
+  if (takeException() || records == nullptr) return;
+  while (records->hasNextElement()) {
+    const int32_t id = records->nextRecordId();
+    if (takeException()) return;
+    std::string keptFile;
+    const KeptAside kept = keepRecordAside(id, keptFile);
+    if (kept == KeptAside::failed) {
+      debugLog("cGame: record %d of the saved-game store could not be kept aside; the store is left as it is", id);
+      return;
+    }
+    if (kept == KeptAside::copied) debugLog("cGame: record %d of the saved-game store is kept as %s", id, keptFile.c_str());
+  }
+  javax_microedition_rms_RecordStore::deleteRecordStore(name);
+  takeException();
 }
 
 }  // namespace
@@ -107,52 +221,36 @@ void cGame::clinitSavedGame() {
 }
 
 void cGame::saveSettings() {
-  ByteArray* data = newByteArray(recordBytes);
-  if (data == nullptr) return;
-  const cGameSaveStatics& saved = save();
-  set(data, 0);
-  writeByte(recordVersion);
-  writeByte(saved.language);
-  writeBoolean(toolkitStatics().cGameSound.soundOn);
-  writeByte(0);
-  writeBoolean(saved.savedFlagA);
-  writeBoolean(saved.savedFlagB);
-  writeBoolean(saved.savedFlagC);
-  writeByte(saved.chaptersOpen);
-  writeBoolean(saved.resultsFlag);
-  writeShort(saved.resultsCounter);
-  for (int32_t i = 0; i < partnerSlots; ++i) writeInt(loadElement(saved.partnerItemCounts, i));
-  restore();
-  storeRecord(storeName(), data, 0, recordBytes);
+  if (recordOnDiskMayBeReplaced()) writeSettings();
 }
 
 void cGame::loadSettings() {
   RecordRead outcome;
   ByteArray* data = readFirstRecord(storeName(), outcome);
   cGameSaveStatics& saved = save();
-  if (data == nullptr || data->length() < recordBytes || data->get(0) != recordVersion) {
+  if (!acceptable(data)) {
     // A first start: sound and flags A and B keep what they are.
     resetCounters();
-    if (outcome == RecordRead::failed) {
-      debugLog("cGame: the saved game could not be read; it is left as it is and the game starts afresh");
-      return;
-    }
-    if (data != nullptr && data->length() > 0) {
-      const int32_t length = data->length();
-      const int32_t version = data->get(0) & 0xFF;
-      String* copy = keepRefusedRecord(data);
-      if (copy == nullptr) {
-        debugLog("cGame: the saved game (%d bytes, version %d) is refused and could not be kept aside; "
-                 "it is left as it is and the game starts afresh",
-                 length, version);
+    if (outcome == RecordRead::failed || (data != nullptr && data->length() > 0)) {
+      const std::string what = outcome == RecordRead::failed
+                                   ? std::string("could not be read")
+                                   : "(" + std::to_string(data->length()) + " bytes, version " +
+                                         std::to_string(data->get(0) & 0xFF) + ") is refused";
+      std::string keptFile;
+      if (keepRecordAside(1, keptFile) != KeptAside::copied) {
+        debugLog("cGame: the saved game %s and could not be kept aside; it is left as it is, the game starts "
+                 "afresh and no save replaces it until a copy is made",
+                 what.c_str());
         return;
       }
-      debugLog("cGame: the saved game (%d bytes, version %d) is refused; kept as record store %s, "
-               "then a blank one is written",
-               length, version, asciiOf(copy).c_str());
+      debugLog("cGame: the saved game %s; kept as %s, then a blank one is written", what.c_str(), keptFile.c_str());
     }
-    saveSettings();
+    writeSettings();
     return;
+  }
+  if (data->length() > recordBytes) {
+    debugLog("cGame: the saved game has %d bytes past its %d; they are ignored and the next save drops them",
+             data->length() - recordBytes, recordBytes);
   }
   set(data, 1);
   saved.language = readUnsignedByte();
@@ -211,17 +309,16 @@ ByteArray* cGame::readRecord(String* name) {
 }
 
 void cGame::storeRecord(String* name, ByteArray* data, int32_t offset, int32_t length) {
-  openStore(name);
-  javax_microedition_rms_RecordStore* store = save().openStore;
-  if (!takeException() && store != nullptr) {
-    if (store->getNumRecords() > 0) {
-      store->setRecord(1, data, offset, length);
-    } else {
-      store->addRecord(data, offset, length);
-    }
-    takeException();
+  const SaveResult first = writeFirstRecord(name, data, offset, length);
+  if (first == SaveResult::written) return;
+  debugLog("cGame: a save failed; it is tried again with the store opened anew");
+  if (first == SaveResult::noRecordOne) clearStoreWithoutRecordOne(name);
+  // A new opening checks the index against the record files.
+  if (writeFirstRecord(name, data, offset, length) == SaveResult::written) {
+    debugLog("cGame: the save is written on the second try");
+  } else {
+    debugLog("cGame: the save failed again; the saved game on disk is as the last save left it");
   }
-  closeStore();
 }
 
 ByteArray* cGame::loadRecord(String* name) { return readRecord(name); }

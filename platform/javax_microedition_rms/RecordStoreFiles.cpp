@@ -1,5 +1,6 @@
 #include "platform/javax_microedition_rms/RecordStoreFiles.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "runtime/lang/String.h"
@@ -30,12 +31,26 @@ int64_t sizeOfOpenFile(FILE* file) {
   return size;
 }
 
+// Opens for reading; null with missing set when no such file is there (a
+// path the file system refuses names none), clear when one is there but
+// could not be opened.
+FILE* openForReading(std::u16string_view devicePath, bool& missing) {
+  errno = 0;
+  FILE* file = wince::fopen(devicePath, "rb");
+  missing = file == nullptr && (errno == 0 || errno == ENOENT || errno == ENOTDIR);
+  return file;
+}
+
 }  // namespace
 
 WholeFile readWholeDeviceFile(std::u16string_view devicePath, int64_t maxBytes) {
   WholeFile whole;
-  FILE* file = wince::fopen(devicePath, "rb");
-  if (file == nullptr) return whole;
+  bool missing = false;
+  FILE* file = openForReading(devicePath, missing);
+  if (file == nullptr) {
+    if (!missing) whole.state = WholeFile::State::failed;
+    return whole;
+  }
   whole.size = sizeOfOpenFile(file);
   if (whole.size < 0) {
     whole.state = WholeFile::State::failed;
@@ -55,11 +70,12 @@ WholeFile readWholeDeviceFile(std::u16string_view devicePath, int64_t maxBytes) 
 }
 
 int64_t deviceFileSize(std::u16string_view devicePath) {
-  FILE* file = wince::fopen(devicePath, "rb");
-  if (file == nullptr) return -1;
+  bool missing = false;
+  FILE* file = openForReading(devicePath, missing);
+  if (file == nullptr) return missing ? fileMissing : fileUnreadable;
   const int64_t size = sizeOfOpenFile(file);
   wince::fclose(file);
-  return size;
+  return size >= 0 ? size : fileUnreadable;
 }
 
 bool replaceDeviceFile(std::u16string_view devicePath, std::span<const uint8_t> bytes) {

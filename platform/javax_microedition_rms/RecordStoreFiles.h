@@ -18,6 +18,8 @@ class String;
 std::optional<std::u16string> recordStoreDevicePath(String* path);
 
 struct WholeFile {
+  // missing: no such file; failed: it is there but could not be opened or
+  // read whole (a passing I/O error, a file the user may not read).
   enum class State { missing, read, tooLarge, failed };
   State state = State::missing;
   int64_t size = -1;  // known for read and tooLarge
@@ -28,7 +30,11 @@ struct WholeFile {
 // and the read must deliver exactly that many bytes.
 WholeFile readWholeDeviceFile(std::u16string_view devicePath, int64_t maxBytes);
 
-// -1 when the file cannot be opened.
+inline constexpr int64_t fileMissing = -1;
+inline constexpr int64_t fileUnreadable = -2;
+
+// The file's size; fileMissing when there is no such file, fileUnreadable
+// when it is there but cannot be opened or measured.
 int64_t deviceFileSize(std::u16string_view devicePath);
 
 // False (logged by the file layer) when the file could not be replaced; its

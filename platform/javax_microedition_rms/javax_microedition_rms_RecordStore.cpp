@@ -142,6 +142,38 @@ bool namesAFileOfTheStore(std::string_view rest, const std::u16string& ownerSuff
   return std::all_of(digits.begin(), digits.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
 }
 
+// The fixed parts of a store's file names, as the literal pool holds them.
+struct NameParts {
+  std::u16string separator, prefix, suffix, infix, ownerSuffix;
+};
+
+std::optional<NameParts> nameParts() {
+  const auto separator = literalText(LiteralId::recordStoreSeparator);
+  const auto prefix = literalText(LiteralId::recordStorePrefix);
+  const auto suffix = literalText(LiteralId::recordStoreSuffix);
+  const auto infix = literalText(LiteralId::recordStoreRecordInfix);
+  const auto ownerSuffix = literalText(LiteralId::recordStoreOwnerSuffix);
+  if (!separator || !prefix || !suffix || !infix || !ownerSuffix) {
+    // Without its fixed parts a store would land under another file name.
+    debugLog("RecordStore: the string-literal pool lacks the parts of record-store file names");
+    return std::nullopt;
+  }
+  return NameParts{*separator, *prefix, *suffix, *infix, *ownerSuffix};
+}
+
+// The index path of a store, before lower-casing.
+std::u16string indexPathOf(const NameParts& parts, const std::u16string& name, const std::u16string& vendor,
+                           const std::u16string& suite) {
+  std::u16string full = vendor.empty() || suite.empty()
+                            ? installFolder()
+                            : programFilesFolder() + parts.separator + vendor + parts.separator + suite;
+  full += parts.separator + parts.prefix + name + parts.suffix;
+  for (char16_t& c : full) {
+    if (c == u'/' || c == u':' || c == u'*' || c == u'?' || c == u'<' || c == u'>' || c == u'|') c = u'_';
+  }
+  return full;
+}
+
 }  // namespace
 
 // ---- opening ----
@@ -165,28 +197,15 @@ RecordStore* RecordStore::open(String* name, String* vendor, String* suite, bool
     throwNew<javax_microedition_rms_RecordStoreException>();
     return nullptr;
   }
-  const auto separator = literalText(LiteralId::recordStoreSeparator);
-  const auto prefix = literalText(LiteralId::recordStorePrefix);
-  const auto suffix = literalText(LiteralId::recordStoreSuffix);
-  const auto infix = literalText(LiteralId::recordStoreRecordInfix);
-  const auto ownerSuffix = literalText(LiteralId::recordStoreOwnerSuffix);
-  if (!separator || !prefix || !suffix || !infix || !ownerSuffix) {
-    // Without its fixed parts a store would land under another file name.
-    debugLog("RecordStore: the string-literal pool lacks the parts of record-store file names");
+  const std::optional<NameParts> parts = nameParts();
+  if (!parts) {
     throwNew<javax_microedition_rms_RecordStoreException>();
     return nullptr;
   }
+  const auto& [separator, prefix, suffix, infix, ownerSuffix] = *parts;
 
   const std::u16string nameText = textOf(name);
-  const std::u16string vendorText = textOf(vendor);
-  const std::u16string suiteText = textOf(suite);
-  std::u16string full = vendorText.empty() || suiteText.empty()
-                            ? installFolder()
-                            : programFilesFolder() + *separator + vendorText + *separator + suiteText;
-  full += *separator + *prefix + nameText + *suffix;
-  for (char16_t& c : full) {
-    if (c == u'/' || c == u':' || c == u'*' || c == u'?' || c == u'<' || c == u'>' || c == u'|') c = u'_';
-  }
+  const std::u16string full = indexPathOf(*parts, nameText, textOf(vendor), textOf(suite));
   String* indexPath = newStringOf(full);
   if (indexPath == nullptr) {
     debugLog("RecordStore: no room for a store's path");
@@ -209,12 +228,12 @@ RecordStore* RecordStore::open(String* name, String* vendor, String* suite, bool
     }
     return nullptr;
   }
-  if (namesARecordFile(*device, deviceForm(*suffix), deviceForm(*infix))) {
+  if (namesARecordFile(*device, deviceForm(suffix), deviceForm(infix))) {
     debugLog("RecordStore: %s is the name of another store's record file; refused", printableDevicePath(*device).c_str());
     raise<javax_microedition_rms_RecordStoreException>(LiteralId::recordStoreNameTaken);
     return nullptr;
   }
-  const Owner owner = ownerOf(*device + deviceForm(*ownerSuffix), nameText);
+  const Owner owner = ownerOf(*device + deviceForm(ownerSuffix), nameText);
   if (owner == Owner::otherName) {
     debugLog("RecordStore: %s belongs to a store of another name (case or a character made '_'); refused",
              printableDevicePath(*device).c_str());
@@ -225,9 +244,9 @@ RecordStore* RecordStore::open(String* name, String* vendor, String* suite, bool
   // A process killed while it replaced one of the store's files left its
   // temporary copy behind; the store's own files are whole either way.
   wince::removeLeftoverTemporaries(*device, [&](std::string_view rest) {
-    return namesAFileOfTheStore(rest, deviceForm(*ownerSuffix), deviceForm(*infix), deviceForm(*suffix));
+    return namesAFileOfTheStore(rest, deviceForm(ownerSuffix), deviceForm(infix), deviceForm(suffix));
   });
-  const bool exists = deviceFileSize(*device) >= 0;
+  const bool exists = deviceFileSize(*device) != fileMissing;
   if (!exists && !create) {
     throwNew<javax_microedition_rms_RecordStoreNotFoundException>(indexPath);
     return nullptr;
@@ -271,6 +290,26 @@ void RecordStore::deleteRecordStore(String* storeName) {
 
 ObjectArray* RecordStore::listRecordStores() { return newObjectArray(0); }
 
+bool RecordStore::anyFileExists(String* storeName) {
+  if (storeName == nullptr) return false;
+  const std::optional<NameParts> parts = nameParts();
+  if (!parts) return true;
+  String* defaultVendor = literal(LiteralId::recordStoreDefaultVendor);
+  const std::u16string full = indexPathOf(*parts, textOf(storeName), textOf(defaultVendor), textOf(defaultVendor));
+  String* indexPath = newStringOf(full);
+  const std::optional<std::u16string> device = recordStoreDevicePath(indexPath);
+  if (!device) return true;
+  const auto present = [](const std::u16string& path) { return deviceFileSize(path) != fileMissing; };
+  if (present(*device) || present(*device + deviceForm(parts->ownerSuffix))) return true;
+  const std::u16string recordStem = *device + deviceForm(parts->infix);
+  const std::u16string recordSuffix = deviceForm(parts->suffix);
+  // As an opening looks for record files: one within the first gap is found.
+  for (int32_t id = 1; id <= recordProbeGap; ++id) {
+    if (present(recordStem + decimal(id) + recordSuffix)) return true;
+  }
+  return false;
+}
+
 // ---- the index ----
 
 std::u16string RecordStore::indexDevicePath() { return recordStoreDevicePath(path).value_or(std::u16string()); }
@@ -281,6 +320,11 @@ std::u16string RecordStore::recordDevicePath(int32_t id) {
   const auto suffix = literalText(LiteralId::recordStoreSuffix);
   if (index.empty() || !infix || !suffix) return std::u16string();
   return index + deviceForm(*infix + decimal(id) + *suffix);
+}
+
+std::string RecordStore::recordFileName(int32_t id) {
+  const std::string path = printableDevicePath(recordDevicePath(id));
+  return path.substr(path.rfind('\\') + 1);
 }
 
 std::u16string RecordStore::ownerDevicePath() {
@@ -319,9 +363,8 @@ bool RecordStore::loadIndex() {
   const std::u16string indexPath = indexDevicePath();
   const WholeFile file = readWholeDeviceFile(indexPath, maxIndexBytes);
   const std::string shown = printableDevicePath(indexPath);
-  const auto fromRecordFiles = [this] {
-    return indexFromRecordFiles([this](int32_t id) { return deviceFileSize(recordDevicePath(id)); });
-  };
+  const auto recordSize = [this](int32_t id) { return deviceFileSize(recordDevicePath(id)); };
+  const auto fromRecordFiles = [&recordSize] { return indexFromRecordFiles(recordSize); };
 
   RecordStoreIndex index;
   bool stale = true;
@@ -352,7 +395,12 @@ bool RecordStore::loadIndex() {
           debugLog("RecordStore %s: index unreadable (%s); %zu records taken from the record files, next id %d",
                    shown.c_str(), reading.problem.c_str(), index.ids.size(), index.nextRecordId + 1);
         } else {
-          index = std::move(reading.index);
+          IndexReading checked = reconcileWithRecordFiles(std::move(reading.index), recordSize);
+          if (checked.verdict == IndexVerdict::mended) {
+            reading.verdict = IndexVerdict::mended;
+            reading.problem += (reading.problem.empty() ? "" : "; ") + checked.problem;
+          }
+          index = std::move(checked.index);
           stale = reading.verdict == IndexVerdict::mended;
           if (stale) debugLog("RecordStore %s: index mended: %s", shown.c_str(), reading.problem.c_str());
         }
@@ -463,12 +511,36 @@ bool RecordStore::takeRecordBytes(ByteArray* data, int32_t offset, int32_t numBy
 int32_t RecordStore::addRecord(ByteArray* data, int32_t offset, int32_t numBytes) {
   std::vector<uint8_t> bytes;
   if (!takeRecordBytes(data, offset, numBytes, bytes)) return 0;
+  return addRecordBytes(bytes);
+}
+
+int32_t RecordStore::addRecordCopiedFrom(RecordStore* source, int32_t id) {
+  if (source == nullptr) {
+    logFailedCheck("NullPointer");
+    throwNew<javax_microedition_rms_RecordStoreException>();
+    return 0;
+  }
+  if (source->requirePosition(id) < 0) return 0;
+  const std::u16string from = source->recordDevicePath(id);
+  const WholeFile file = readWholeDeviceFile(from, maxCopiedRecordBytes);
+  if (file.state != WholeFile::State::read) {
+    debugLog("RecordStore %s: %s; not copied", printableDevicePath(from).c_str(),
+             file.state == WholeFile::State::missing    ? "no such file"
+             : file.state == WholeFile::State::tooLarge ? "too large to copy"
+                                                        : "could not be read");
+    raise<javax_microedition_rms_RecordStoreException>(LiteralId::recordStoreReadFailed);
+    return 0;
+  }
+  return addRecordBytes(file.bytes);
+}
+
+int32_t RecordStore::addRecordBytes(const std::vector<uint8_t>& bytes) {
   if (javax_microedition_io_File::availableSize() < static_cast<int32_t>(bytes.size())) {
     raise<javax_microedition_rms_RecordStoreFullException>(LiteralId::recordStoreFull);
     return 0;
   }
   if (!syncWithIndexFile()) return 0;
-  if (ids->size() >= maxRecordsPerStore || nextRecordId == INT32_MAX) {
+  if (ids->size() >= maxRecordsPerStore || nextRecordId >= maxRecordId) {
     debugLog("RecordStore %s: no more records (%d held, last id %d)", printableDevicePath(indexDevicePath()).c_str(),
              ids->size(), nextRecordId);
     raise<javax_microedition_rms_RecordStoreFullException>(LiteralId::recordStoreFull);
@@ -482,21 +554,27 @@ int32_t RecordStore::addRecord(ByteArray* data, int32_t offset, int32_t numBytes
     return 0;
   }
   if (!recordOwner()) return 0;
-  // The record first: until the index names it, a crash leaves the old
-  // store, and the next add simply writes the file again.
+  // The record first, so the index never names a record that is not there;
+  // a crash before the index is written leaves the record for the next
+  // opening to take back.
   if (!replaceDeviceFile(recordDevicePath(id), bytes)) {
     raise<javax_microedition_rms_RecordStoreException>(LiteralId::recordStoreWriteFailed);
     return 0;
   }
   ids->addElement(boxed);
-  if (raised()) return 0;
-  nextRecordId = id;
-  if (!writeIndex()) {
+  if (!raised()) {
+    nextRecordId = id;
+    if (writeIndex()) return id;
     ids->removeElementAt(ids->size() - 1);
     nextRecordId = id - 1;
-    return 0;
   }
-  return id;
+  // A record file with data that the index omits is taken back by the next
+  // opening: empty it, so that a failed add leaves the store as it was.
+  if (!replaceDeviceFile(recordDevicePath(id), {})) {
+    debugLog("RecordStore %s: the record of a failed add keeps its bytes; the next opening takes it back as %d",
+             printableDevicePath(indexDevicePath()).c_str(), id);
+  }
+  return 0;
 }
 
 void RecordStore::setRecord(int32_t id, ByteArray* data, int32_t offset, int32_t numBytes) {
@@ -529,8 +607,15 @@ void RecordStore::deleteRecord(int32_t id) {
     ids->insertElementAt(removed, position);
     return;
   }
-  if (!replaceDeviceFile(recordDevicePath(id), {})) {
-    debugLog("RecordStore %s: record %d is out of the index but its file keeps its bytes",
+  if (replaceDeviceFile(recordDevicePath(id), {})) return;
+  // A file that keeps its bytes would come back at the next opening: the
+  // record stays, and the delete fails as a whole.
+  ids->insertElementAt(removed, position);
+  if (raised()) return;
+  if (writeIndex()) {
+    raise<javax_microedition_rms_RecordStoreException>(LiteralId::recordStoreWriteFailed);
+  } else {
+    debugLog("RecordStore %s: record %d could not be emptied; the next opening takes it back",
              printableDevicePath(indexDevicePath()).c_str(), id);
   }
 }

@@ -8,9 +8,14 @@
 //
 // Every file is replaced atomically, records before the index on add and
 // set, the index before the record on delete, so that the index never lists
-// a record that is not (or no longer) there. A store that several objects
-// have open stays whole: each change starts from the index on disk, and a
-// close writes only what its own object changed.
+// a record that is not (or no longer) there. An opening checks the index
+// against the record files: a listed id without a file is dropped, and a
+// record file holding data that the index omits (a damaged index, or a
+// process killed between a record and its index) is taken back, so no
+// record that holds data is ever lost to its index. A failed add or delete
+// undoes its record file's change for the same reason. A store that several
+// objects have open stays whole: each change starts from the index on disk,
+// and a close writes only what its own object changed.
 //
 // Two names that would share files (they differ in case or in a character
 // that becomes '_') are told apart by an owner file beside the index that
@@ -53,6 +58,10 @@ class javax_microedition_rms_RecordStore : public Object {
   static void deleteRecordStore(String* name);
   // No folder is listed: always an empty array.
   static ObjectArray* listRecordStores();
+  // True when the store has any file: its index, its owner file or a record
+  // file an opening would find. Also true when the name can name no file,
+  // so that nothing is written under it.
+  static bool anyFileExists(String* name);
 
   // Writes the index when this object holds changes the file lacks (a new
   // store, a repaired index); the object stays usable.
@@ -76,13 +85,21 @@ class javax_microedition_rms_RecordStore : public Object {
   // write raises RecordStoreException. On any failure the store is as it
   // was.
   int32_t addRecord(ByteArray* data, int32_t offset, int32_t numBytes);
+  // A copy of source's record id added as a new record: file to file, never
+  // through the object heap, so that a record too large to read (up to
+  // maxCopiedRecordBytes) is copied too. The new id; 0 with the exception
+  // pending when the source cannot be read or the add fails.
+  int32_t addRecordCopiedFrom(javax_microedition_rms_RecordStore* source, int32_t id);
   void setRecord(int32_t id, ByteArray* data, int32_t offset, int32_t numBytes);
-  // An id not in the list: nothing. The record file is emptied, not removed.
+  // An id not in the list: nothing. The record file is emptied, not removed;
+  // when it cannot be, the record stays and RecordStoreException is raised.
   void deleteRecord(int32_t id);
   // Over this store's ids in list order; the arguments are not used.
   javax_microedition_rms_RecordEnumeration* enumerateRecords(javax_microedition_rms_RecordFilter* filter,
                                                              javax_microedition_rms_RecordComparator* comparator,
                                                              bool keepUpdated);
+  // The record file's name without its folder, for log lines.
+  std::string recordFileName(int32_t id);
   String* getPath() { return path; }
   int32_t getOpenMarker() { return openMarker; }
   // Deletes every record from the last to the first, then empties the index
@@ -127,4 +144,5 @@ class javax_microedition_rms_RecordStore : public Object {
   // Copies data[offset, offset + numBytes) into bytes; false with the
   // exception pending when the range or size is refused.
   static bool takeRecordBytes(ByteArray* data, int32_t offset, int32_t numBytes, std::vector<uint8_t>& bytes);
+  int32_t addRecordBytes(const std::vector<uint8_t>& bytes);
 };

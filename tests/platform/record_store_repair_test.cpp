@@ -3,6 +3,7 @@
 // again as new ones, and every repair is logged.
 #include <optional>
 
+#include "platform/javax_microedition_rms/RecordStoreFiles.h"
 #include "platform/javax_microedition_rms/RecordStoreIndex.h"
 #include "tests/platform/record_store_fixture.h"
 #include "wince/log.h"
@@ -49,6 +50,19 @@ TEST_F(RecordStoreRepairTest, DamagedIndexesAreMendedOrRebuiltFromTheRecordFiles
       {"index lost, records left", std::nullopt, {{1, "game"}, {2, ""}}, {true, 1, {{1, "game"}}},
        "no index; 1 records"},
       {"gap in the record files", "", {{1, "a"}, {20, "t"}}, {true, 20, {{1, "a"}, {20, "t"}}}, "empty index; 2"},
+      // Indexes that read well but disagree with the record files.
+      {"names only record 2, record 1 holds the game", indexBytes(2, {2}), {{1, "game"}},
+       {true, 2, {{1, "game"}}}, "id 1 taken back from record files the index did not list; id 2 dropped"},
+      {"names only record 2, both hold data", indexBytes(2, {2}), {{1, "game"}, {2, "b"}},
+       {true, 2, {{2, "b"}, {1, "game"}}}, "id 1 taken back"},
+      {"a listed record without a file", indexBytes(3, {1, 2, 3}), {{1, "a"}, {3, "c"}},
+       {true, 3, {{1, "a"}, {3, "c"}}}, "id 2 dropped: no record file"},
+      {"a record written, its index not", indexBytes(1, {1}), {{1, "a"}, {2, "b"}}, {true, 2, {{1, "a"}, {2, "b"}}},
+       "id 2 taken back"},
+      {"an omitted empty file is a deleted record", indexBytes(2, {1}), {{1, "a"}, {2, ""}}, {true, 2, {{1, "a"}}},
+       nullptr},
+      {"an id above the highest a store hands out", indexBytes(5, {1, INT32_MAX}), {{1, "a"}},
+       {true, 5, {{1, "a"}}}, "1 ids above 2147483646 dropped"},
   };
   for (const DamagedStore& store : cases) {
     SCOPED_TRACE(store.what);
@@ -119,14 +133,110 @@ TEST_F(RecordStoreRepairTest, AnOwnerFileThatCannotBeReadDoesNotLockTheStoreAway
   EXPECT_EQ(contentsOf(u"save"), (StoreContents{true, 1, {{1, "later game"}}}));
 }
 
+TEST_F(RecordStoreRepairTest, ANextIdAtTheLimitOfAnIntIsLoweredSoTheNextIdStillFits) {
+  const struct {
+    const char* what;
+    std::string index;
+    std::vector<int32_t> ids;
+  } cases[] = {
+      {"next id INT32_MAX", indexBytes(INT32_MAX, {1}), {1}},
+      {"next id and a listed id INT32_MAX", indexBytes(INT32_MAX, {INT32_MAX, 1}), {1}},
+      {"next id one below", indexBytes(maxRecordId, {1}), {1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(data);
+    writeData("rms_save.db", c.index);
+    writeData("rms_save.db.rec1.db", "x");
+    RecordStore* store = keep(0, open(u"save", false));
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->getNextRecordID(), INT32_MAX);
+    std::vector<int32_t> ids;
+    for (int32_t i = 0; i < store->getNumRecords(); ++i) {
+      ids.push_back(static_cast<java_lang_Integer*>(store->ids->elementAt(i))->value);
+    }
+    EXPECT_EQ(ids, c.ids);
+    // No id is left to hand out, and the records stay readable.
+    EXPECT_EQ(add(store, "y"), 0);
+    EXPECT_EQ(takePending(), classid::javax_microedition_rms_RecordStoreFullException);
+    EXPECT_EQ(textOf(store->getRecord(1)), "x");
+    store->closeRecordStore();
+    EXPECT_EQ(takePending(), -1);
+    EXPECT_EQ(contentsOf(u"save"), (StoreContents{true, maxRecordId, {{1, "x"}}}));
+  }
+}
+
+TEST_F(RecordStoreRepairTest, AnyFileOfAStoreMakesItsNameTaken) {
+  const struct {
+    const char* what;
+    std::vector<std::string> files;
+    bool taken;
+  } cases[] = {
+      {"nothing", {}, false},
+      // Every file is written empty: an emptied index or record is a file.
+      {"the index", {"rms_slot.db"}, true},
+      {"the owner file", {"rms_slot.db.owner"}, true},
+      {"record 1 alone", {"rms_slot.db.rec1.db"}, true},
+      {"a later record alone", {"rms_slot.db.rec9.db"}, true},
+      {"a record past where openings look", {"rms_slot.db.rec" + std::to_string(recordProbeGap + 1) + ".db"}, false},
+      {"a leftover temporary", {"rms_slot.db.rec1.db.tmp-a1b2c3"}, false},
+      {"another store's files", {"rms_slot2.db", "rms_slot2.db.rec1.db", "rms_other.db.rec1.db"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(data);
+    for (const std::string& file : c.files) writeData(file, "");
+    EXPECT_EQ(RecordStore::anyFileExists(newObject<String>("slot")), c.taken);
+  }
+  EXPECT_FALSE(RecordStore::anyFileExists(nullptr));
+}
+
+TEST_F(RecordStoreRepairTest, ACopiedRecordIsTheSourceFileByteForByteWhateverItsSize) {
+  writeData("rms_save.db", indexBytes(1, {1}));
+  std::string huge(maxRecordBytes + 1, 'h');
+  huge[7] = '\0';
+  writeData("rms_save.db.rec1.db", huge);
+  RecordStore* source = keep(0, open(u"save", false));
+  RecordStore* copy = keep(1, open(u"copy"));
+  ASSERT_NE(source, nullptr);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->addRecordCopiedFrom(source, 1), 1);
+  EXPECT_EQ(takePending(), -1);
+  EXPECT_EQ(readData("rms_copy.db.rec1.db"), huge);
+  EXPECT_EQ(readData("rms_copy.db"), indexBytes(1, {1}));
+  EXPECT_EQ(copy->recordFileName(1), "rms_copy.db.rec1.db");
+
+  // Nothing to copy: an unknown id, or a listed record whose file is gone.
+  EXPECT_EQ(copy->addRecordCopiedFrom(source, 2), 0);
+  EXPECT_EQ(takePending(), classid::javax_microedition_rms_InvalidRecordIDException);
+  fs::remove(dataFile("rms_save.db.rec1.db"));
+  EXPECT_EQ(copy->addRecordCopiedFrom(source, 1), 0);
+  EXPECT_EQ(takePending(), classid::javax_microedition_rms_RecordStoreException);
+  EXPECT_EQ(copy->getNumRecords(), 1);
+}
+
 TEST(RecordStoreIndexParse, SerializedIndexesReadBackIntact) {
-  const RecordStoreIndex indexes[] = {{0, {}}, {1, {1}}, {9, {4, 2, 9}}, {INT32_MAX, {INT32_MAX}}};
+  const RecordStoreIndex indexes[] = {{0, {}}, {1, {1}}, {9, {4, 2, 9}}, {maxRecordId, {maxRecordId}}};
   for (const RecordStoreIndex& index : indexes) {
     const std::vector<uint8_t> bytes = serializeRecordStoreIndex(index);
     const IndexReading reading = parseRecordStoreIndex(bytes);
     EXPECT_EQ(reading.verdict, IndexVerdict::intact);
     EXPECT_EQ(reading.index, index);
   }
+}
+
+// A file that is there but cannot be measured (a passing I/O error, no
+// permission) may hold a record: it is never dropped nor handed out again.
+TEST(RecordStoreIndexParse, ARecordFileThatCannotBeMeasuredCountsAsARecord) {
+  const std::map<int32_t, int64_t> files = {{1, 35}, {2, fileUnreadable}, {3, fileUnreadable}, {4, 0}};
+  const auto recordSize = [&files](int32_t id) {
+    const auto found = files.find(id);
+    return found != files.end() ? found->second : fileMissing;
+  };
+  const IndexReading reconciled = reconcileWithRecordFiles(RecordStoreIndex{2, {1, 2}}, recordSize);
+  EXPECT_EQ(reconciled.index, (RecordStoreIndex{3, {1, 2, 3}}));
+  EXPECT_EQ(reconciled.problem, "id 3 taken back from record files the index did not list");
+  EXPECT_EQ(indexFromRecordFiles(recordSize), (RecordStoreIndex{3, {1, 2, 3}}));
 }
 
 TEST(RecordStoreIndexParse, RecordFilesAreLookedForUntilAGapOfMissingIds) {

@@ -175,7 +175,9 @@ TEST_F(SavedGameTest, StoredRecordsAreAcceptedOrMakeAFirstStart) {
     if (kept) {
       EXPECT_EQ(readData(keptCopyFile(1)), std::string(c.record.begin(), c.record.end()));
     }
-    EXPECT_EQ(log.contains("kept as record store quendrill-refused-1"), kept) << log.text();
+    EXPECT_EQ(log.contains("kept as " + keptCopyFile(1)), kept) << log.text();
+    // Bytes past the record's 35 are named once.
+    EXPECT_EQ(log.contains("5 bytes past its 35"), c.accepted && c.record.size() == 40) << log.text();
     if (c.accepted) {
       EXPECT_EQ(saved().resultsCounter, 0x1234);
       EXPECT_EQ(partnerCounts()[3], 0x7FFFFFFF);
@@ -215,7 +217,7 @@ TEST_F(SavedGameTest, EveryRefusedRecordKeepsACopyOfItsOwn) {
   EXPECT_EQ(takePending(), nothingPending);
 }
 
-TEST_F(SavedGameTest, ARecordThatCannotBeKeptOrReadIsLeftAsItIs) {
+TEST_F(SavedGameTest, ARecordIsLeftAsItIsUntilACopyOfItIsKept) {
   const Bytes refused = withBytes(goldenRecord, {{0, 7}});
   storeDirectly(refused);
   // The copy's first write fails: no copy, so no blank record either.
@@ -229,13 +231,14 @@ TEST_F(SavedGameTest, ARecordThatCannotBeKeptOrReadIsLeftAsItIs) {
   EXPECT_TRUE(log.contains("could not be kept aside")) << log.text();
 
   // A record file larger than any record is never read, and never replaced
-  // at start.
+  // at start before a copy of it is kept.
   const std::string huge((1 << 20) + 1, '\x06');
   std::ofstream(dataFile(recordFile), std::ios::binary | std::ios::trunc) << huge;
   log.clear();
   cGame::loadSettings();
   EXPECT_EQ(takePending(), nothingPending);
-  EXPECT_EQ(readData(recordFile).size(), huge.size());
+  EXPECT_EQ(readData(keptCopyFile(1)).size(), huge.size());
+  EXPECT_EQ(recordOnDisk().size(), 35u);
   EXPECT_TRUE(log.contains("could not be read")) << log.text();
 }
 
@@ -284,10 +287,12 @@ const char* operationName(wince::FileOperation operation) {
   return "?";
 }
 
-TEST_F(SavedGameTest, AFailingStepOfASaveKeepsTheOldRecordAndRaisesNothing) {
+// A single failing step is retried through a new opening, so the save
+// lands; a save that fails twice is tested with the damaged stores.
+TEST_F(SavedGameTest, AFailingStepOfASaveIsRetriedAndRaisesNothing) {
   for (const auto operation :
        {wince::FileOperation::write, wince::FileOperation::rename, wince::FileOperation::close}) {
-    int keptOld = 0;
+    int retried = 0;
     bool stepsLeft = true;
     for (int nth = 1; stepsLeft; ++nth) {
       SCOPED_TRACE(testing::Message() << operationName(operation) << " " << nth);
@@ -298,6 +303,7 @@ TEST_F(SavedGameTest, AFailingStepOfASaveKeepsTheOldRecordAndRaisesNothing) {
       ASSERT_EQ(old, goldenRecord);
 
       saved().chaptersOpen = 8;
+      wince::LogCapture log;
       wince::failNthFileOperation(operation, nth);
       cGame::saveSettings();
       stepsLeft = !wince::fileFaultPending(operation);
@@ -306,15 +312,15 @@ TEST_F(SavedGameTest, AFailingStepOfASaveKeepsTheOldRecordAndRaisesNothing) {
       EXPECT_EQ(saved().openStore, nullptr);
 
       const Bytes now = recordOnDisk();
-      EXPECT_TRUE(now == old || now == withBytes(old, {{7, 8}}));
-      keptOld += now == old;
+      EXPECT_EQ(now, withBytes(old, {{7, 8}}));
+      retried += log.contains("written on the second try");
       // A start after it finds the player's progress, never a first start.
       saved().chaptersOpen = 0;
       cGame::loadSettings();
       EXPECT_TRUE(saved().chaptersOpen == 7 || saved().chaptersOpen == 8);
       EXPECT_EQ(recordOnDisk(), now);
     }
-    EXPECT_GT(keptOld, 0) << operationName(operation);
+    EXPECT_GT(retried, 0) << operationName(operation);
   }
 }
 
