@@ -386,6 +386,33 @@ TEST_F(CinematicTest, ATallNarrationScrollsByTheHeldKeysWithinItsBounds) {
   EXPECT_EQ(cine().narrationScroll, 110 << 8);
 }
 
+// The game-over screen stops what was going on: the running cutscene ends
+// (control back), the damage flash goes, the darkening ring closes.
+TEST_F(CinematicTest, TheGameOverEndsTheCutsceneTheFlashAndTheRing) {
+  loadCutscene();
+  ASSERT_TRUE(cGame::playCutscene(0));
+  ASSERT_FALSE(cGame::hasPlayerControl());
+  worldStatics().cGamePlay.damageFlashTime = 300;
+  worldStatics().cGamePlay.ringMode = 1;
+  cGame::openCinematic(forever, 2, -1);
+  EXPECT_EQ(cGame::currentCutscene(), -1);
+  EXPECT_TRUE(cGame::hasPlayerControl());
+  EXPECT_EQ(worldStatics().cGamePlay.damageFlashTime, 0);
+  EXPECT_EQ(worldStatics().cGamePlay.ringMode, 2) << "the ring closes";
+  cGame::closeCinematic();
+
+  // Another kind leaves them alone.
+  ASSERT_TRUE(cGame::playCutscene(0));
+  worldStatics().cGamePlay.damageFlashTime = 300;
+  worldStatics().cGamePlay.ringMode = 1;
+  cGame::openCinematic(forever, 1, -1);
+  EXPECT_EQ(cGame::currentCutscene(), 0);
+  EXPECT_EQ(worldStatics().cGamePlay.damageFlashTime, 300);
+  EXPECT_EQ(worldStatics().cGamePlay.ringMode, 1);
+  worldStatics().cGamePlay.ringMode = -1;
+  cGame::closeCinematic();
+}
+
 TEST_F(CinematicTest, TheGameOverChoiceTogglesByKeysButIsTakenByTouch) {
   cGame::openCinematic(forever, 2, 0);
   untilPhase(5);
