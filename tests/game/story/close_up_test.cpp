@@ -330,15 +330,15 @@ TEST_F(CloseUpTest, AnInteractionWithoutAScreenHoldsTheWorldUntilTheRoomLoads) {
   cActor* cabinet = actor("cabinet");
   cabinet->setParam(1, 3);
   actor("lamp")->setFlag(ActorFlags::ACTIVE, false);
-  cGame::showHint(0, 5000, false);
-  ASSERT_NE(shellStatics().cGameNotice.noticeRemaining, 0);
+  shellStatics().cGameNotice.noticeText = newString("Look closer");
+  shellStatics().cGameNotice.noticeRemaining = 5000;
   mode().interactionOverWorld = true;
   EXPECT_TRUE(cGame::startInteraction(cabinet));
   EXPECT_TRUE(actor("lamp")->isActive()) << "the trigger ran";
   EXPECT_TRUE(cGame::isInteractionActive());
   EXPECT_EQ(cGame::interactionKind(), 3);
   EXPECT_EQ(mode().interactionTarget, cabinet);
-  EXPECT_EQ(shellStatics().cGameNotice.noticeRemaining, 0) << "the hint is cleared";
+  EXPECT_EQ(shellStatics().cGameNotice.noticeText, nullptr) << "the hint is cleared";
   for (int frame = 0; frame < 5; ++frame) {
     step();
     cGame::paintInteraction();

@@ -259,10 +259,10 @@ TEST_F(CutsceneDriverTest, ALoopsSpawnedActorComesBackAfterARetry) {
   ScriptBuilder script;
   script.cutscene(1, 1).track(3, 0, 4).key(0).cmd(41, {10, 10}).key(1);
   load(script);
+  cGame::snapshotRoomState(false, -1);
   ASSERT_TRUE(cGame::startCutsceneEx(0, 0, true, true));
   cActor* spawned = cGame::getTrackActor(0);
   ASSERT_NE(spawned, nullptr);
-  cGame::snapshotRoomState(false, -1);
   cGame::restoreRoomSnapshot();
   ASSERT_EQ(spawned->layer, -1) << "the retry took it away";
   setTimeStep(100);
@@ -287,7 +287,7 @@ TEST_F(CutsceneDriverTest, AnEndWithoutAFocusCharacterLeavesTheCamera) {
   camera.cameraMode = 1;
   cGame::endCutscene(0);
   EXPECT_EQ(cGame::currentCutscene(), -1);
-  EXPECT_TRUE(cGame::hasPlayerControl());
+  EXPECT_TRUE(worldStatics().cGamePlay.playerControl);
   EXPECT_EQ(camera.cameraTarget, shown);
   EXPECT_EQ(camera.cameraMode, 1);
 }

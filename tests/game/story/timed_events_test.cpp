@@ -93,7 +93,9 @@ TEST_F(TimedEventTest, OutsideTheFightingChaptersTheAlarmOnlyResets) {
       cGame::startCaptionPhase(p.before);
       cGame::startCaptionSequence();
       EXPECT_EQ(cGame::timedPhase(), p.after);
-      if (p.after == -1) EXPECT_EQ(timed().timedCaption, nullptr);
+      if (p.after == -1) {
+        EXPECT_EQ(timed().timedCaption, nullptr);
+      }
     }
   }
   cGame::startCaptionPhase(-2);
