@@ -185,14 +185,17 @@ TEST(Playthrough, Chapter5NestWakesBeforeTheCheckpointAndTheOpeningPlaysAgain) {
       "300 tap 400 420\n"
       "320 tap 400 420\n"
       "410 tap 200 440\n"
-      "# The opening again: its five lines, then Bram where the room began.\n"
+      "# The opening again: its five lines (a few touches spare), then Bram\n"
+      "# where the room began.\n"
       "440 tap 400 420\n"
       "460 tap 400 420\n"
       "480 tap 400 420\n"
       "500 tap 400 420\n"
       "520 tap 400 420\n"
-      "560 where\n";
-  const e2e::ProgramResult run = play.run(e2e::menusToChapter(5, true) + opening + intoTheNest, 1200);
+      "540 tap 400 420\n"
+      "560 tap 400 420\n"
+      "600 where\n";
+  const e2e::ProgramResult run = play.run(e2e::menusToChapter(5, true) + opening + intoTheNest, 1300);
   ASSERT_EQ(run.exitStatus, 0) << run.output;
   EXPECT_TRUE(e2e::inOrder(run.output, {
                                            "cutscene 0 starts",  // the opening

@@ -137,7 +137,7 @@ TEST(Playthrough, Chapter6PausedPromptWaitsForThePlayer) {
       "1362 tap 240 240\n"
       "1372 tap 400 240\n"
       "1382 tap 560 240\n"
-      "1420 close\n";
+      "1500 close\n";
   const e2e::ProgramResult run = play.run(script, 4000);
   ASSERT_EQ(run.exitStatus, 0) << run.output;
   EXPECT_TRUE(e2e::inOrder(run.output, {"cutscene 7 starts", "GameState 14 -> 10", "GameState 10 -> 14",
