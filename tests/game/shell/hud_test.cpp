@@ -593,4 +593,37 @@ TEST_F(PanelTest, ThePanelShowsHealthAndChargeAndFlashesWhenHealthIsLow) {
   EXPECT_EQ(pixelAt(111, 21), 0) << "not while a cutscene closes";
 }
 
+// The item shortcut under the portrait is a touch area while the character
+// carries one of the supplies; with health low it blinks with the panel,
+// 256 ms there and 256 ms gone.
+TEST_F(PanelTest, TheItemShortcutsAreaIsThereForASupplyAndBlinksWithLowHealth) {
+  m_player->setParam(3, 100);
+  cGame::createItemTable();
+  m_player->items = newObjectArray(15);
+  IntArray* bread = newIntArray(2);
+  bread->set(0, 2);
+  bread->set(1, 1);
+  m_player->items->set(4, bread);
+  struct Case {
+    int32_t hp, tick;
+    bool area;
+  };
+  for (const Case& c : {Case{100, 0, true}, Case{100, 256, true}, Case{29, 0, true}, Case{29, 256, false},
+                        Case{29, 512, true}}) {
+    SCOPED_TRACE(testing::Message() << "health " << c.hp << " at " << c.tick << " ms");
+    cGame::clearInput();
+    cGame::clearTouchState();
+    m_player->hp = c.hp;
+    shell::loop().paintTick = c.tick;
+    cGame::paintStatusPanel();
+    EXPECT_EQ(hasArea(1004), c.area);
+  }
+  m_player->items->set(4, nullptr);
+  shell::loop().paintTick = 0;
+  cGame::clearInput();
+  cGame::clearTouchState();
+  cGame::paintStatusPanel();
+  EXPECT_FALSE(hasArea(1004)) << "no supply, no shortcut";
+}
+
 }  // namespace
