@@ -281,6 +281,25 @@ TEST_F(CinematicTest, TheChapterEndIsConfirmedWhateverItsTextAndLeavesForTheResu
   EXPECT_FALSE(cGame::isCinematicActive()) << "leaving the room closed it";
 }
 
+// The chapter's end scores it (coins, finds, retries) and opens the next
+// chapter in the saved game before the results show.
+TEST_F(CinematicTest, TheChapterEndScoresTheChapterAndOpensTheNext) {
+  IntArray* results = newIntArray(13);
+  results->set(1, 3);  // coins
+  results->set(3, 2);
+  results->set(7, 1);  // retries
+  shellStatics().cGameShared.results = results;
+  shellStatics().cGameProgress.chapter = 2;
+  shellStatics().cGameSave.chaptersOpen = 3;
+  cGame::openCinematic(forever, 3, -1);
+  EXPECT_EQ(results->get(2), 30);
+  EXPECT_EQ(results->get(4), 200);
+  EXPECT_EQ(results->get(8), -200);
+  EXPECT_EQ(results->get(12), 1);
+  EXPECT_EQ(shellStatics().cGameSave.chaptersOpen, 4);
+  EXPECT_EQ(shellStatics().cGameProgress.finishedChapter, 2);
+}
+
 TEST_F(CinematicTest, ADeferredStartRunsWhenAMessageOrNarrationCloses) {
   struct Case {
     int32_t kind;
