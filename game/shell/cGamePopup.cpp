@@ -300,6 +300,10 @@ bool cGame::runPopupChoice(int32_t cutsceneA, int32_t paramA, int32_t cutsceneB,
 
 void cGame::closePopup() {
   cGamePopupStatics& state = popup();
+  // Every cutscene start and end asks; with no popup up there is nothing to
+  // close, and the touch reset would close a two-option choice waiting for
+  // its answer.
+  if (state.popupMode == PopupMode::closed) return;
   const int32_t outcome = state.popupMode;
   state.popupElapsed = 0;
   state.popupTimeLimit = 0;

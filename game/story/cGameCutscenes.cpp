@@ -51,8 +51,13 @@ bool focusDefeated() {
          static_cast<cActorMC*>(focus)->isDefeated();
 }
 
+// Counts deferrals, so a start can tell one its own fast-forward made from
+// one left waiting before it.
+uint32_t deferrals = 0;
+
 void deferStart(int32_t index, int32_t tenths, bool background, bool loop) {
   cGameCutsceneStatics& c = cutscene();
+  ++deferrals;
   c.deferredCutscene = index;
   c.deferredFastForward = tenths;
   c.deferredBackground = background;
@@ -137,9 +142,12 @@ bool cGameStory::startCutscene(int32_t index, int32_t tenths, bool background, b
   const int32_t count = loadElement(script().cutsceneTrackCounts, index);
   for (int32_t k = 0; k < count; ++k) startEventTrack(first + k, loop);
   ++nestedStarts;
+  const uint32_t deferralsBefore = deferrals;
   fastForward(index, first, tenths);
-  // A start deferred by the fast-forward is taken up once it is over.
-  if (deferredStartPending() && !cGame::isCinematicActive()) takeUpDeferredCutscene();
+  // A start deferred by this fast-forward is taken up once it is over; one
+  // that was waiting before (for a cinematic screen) keeps waiting.
+  if (deferrals != deferralsBefore && deferredStartPending() && !cGame::isCinematicActive())
+    takeUpDeferredCutscene();
   --nestedStarts;
   return true;
 }

@@ -45,11 +45,16 @@ const char* measureTrack(ScriptReader& in, Index& index, int32_t t) {
   if (offset > largestOffset) return "a track starts past 32767 bytes";
   const int32_t type = in.s8();
   const int32_t flags = in.s8();
-  if (type < track::plain || type > track::spawn) return "a track's type is not 0..3";
   if (type == track::actor || type == track::spawn) in.skip(2);
   const int32_t keyframes = in.s16();
   if (in.damaged()) return "a track's header runs past the block's end";
-  if (keyframes <= 0) return "a track has no keyframes";
+  if (keyframes < 0) return "a track's keyframe count is negative";
+  // Such a track is kept as its header alone, which ends it as it starts;
+  // the rest of the room's script still plays.
+  if (type < track::plain || type > track::spawn)
+    debugLog("Event track %d has type %d, not 0..3: it ends as it starts", t, type);
+  else if (keyframes == 0)
+    debugLog("Event track %d has no keyframes: it ends as it starts", t);
   for (int32_t k = 0; k < keyframes; ++k) {
     in.skip(2);
     const int32_t commands = in.s8();
@@ -172,6 +177,8 @@ void spawnTrackActor(int32_t t, int32_t spriteIndex, bool loop) {
     previous->setY(0);
     previous->setZ(onTop ? onTopDepth : 0);
     previous->setFlag(spawnedFlag | ActorFlags::HELD, true);
+    // A retry since the last run took it out of the room.
+    if (previous->layer < 0) previous->insertIntoLayer(0);
     previous->activate();
     return;
   }
@@ -316,8 +323,11 @@ void cGameStory::startEventTrack(int32_t t, bool loop) {
     spawnTrackActor(t, in.s16(), loop);
   }
   in.skip(2);
-  // A track without its actor would never be stepped and so never end.
-  s.trackReadPos->set(t, actorMissing ? -1 : in.position());
+  // A track without its actor would never be stepped and so never end; one
+  // of no known type, or without keyframes, has nothing to run.
+  const bool empty = type < track::plain || type > track::spawn ||
+                     in.position() >= s.trackOffset->get(t) + s.trackLength->get(t);
+  s.trackReadPos->set(t, actorMissing || empty ? -1 : in.position());
   s.trackFlags->set(t, loop ? s.trackFlags->get(t) | track::loop : s.trackFlags->get(t) & ~track::loop);
 }
 

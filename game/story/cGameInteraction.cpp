@@ -17,6 +17,9 @@ namespace {
 constexpr int32_t closeUpView = 0;
 constexpr int32_t twoButtonRace = 1;
 constexpr int32_t timingGauge = 2;
+// No screen of its own: the world stands still until the next room loads
+// (the object's trigger is the way on).
+constexpr int32_t worldHeld = 3;
 constexpr int32_t noInteraction = -1;
 
 constexpr int32_t modeOpen = 1;
@@ -63,10 +66,8 @@ bool cGame::startInteraction(cActor* actor) {
     clearHint();
     return true;
   }
-  // A mode without a screen of its own would stop the room with no way out
-  // but another room's load: such objects are refused before the world
-  // stops.
-  if (kind != closeUpView && kind != timingGauge) {
+  // Kinds the game has no set-up for are refused before the world stops.
+  if (kind != closeUpView && kind != timingGauge && kind != worldHeld) {
     debugLog("Interaction of actor %d has kind %d, which cannot be opened here: refused", actor->id, kind);
     return false;
   }
@@ -76,7 +77,8 @@ bool cGame::startInteraction(cActor* actor) {
   s.interactionMode = modeOpen;
   s.interactionModeSeen = 0;
   s.interactionTarget = actor;
-  const bool ready = kind == closeUpView ? startHotspotSearch(actor) : startGaugeInteraction(actor);
+  const bool ready = kind == worldHeld ||
+                     (kind == closeUpView ? startHotspotSearch(actor) : startGaugeInteraction(actor));
   if (!ready) {
     // A view without its picture would only show the cursor over an empty
     // screen: the mode is not left open.

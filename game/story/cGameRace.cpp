@@ -93,12 +93,14 @@ void addSideArea(int32_t zoneX, int32_t id) {
   cGame::addTouchArea(zoneX - size.width, bandTop + size.height / 2, 2 * size.width, size.height, id);
 }
 
-void moveButton(cGameRaceStatics& r, int32_t anim, int32_t x, const Zone& zone) {
+// The button switches to anim and stands beside x by the width of the
+// frame it now shows: a half width to the left of x, or to the right.
+void moveButton(cGameRaceStatics& r, int32_t anim, int32_t x, int32_t side, const Zone& zone) {
   r.interactionButtonAnim = anim;
   CVLibPlayer* button = r.interactionButton;
   if (button == nullptr) return;
   button->setAnim(anim, -1);
-  button->x = x;
+  button->x = x + side * (playerFrameWidth(button) / 2);
   button->y = zone.top + zone.height / 2;
 }
 
@@ -111,8 +113,7 @@ void takeInput(cGameRaceStatics& r, const Zone& zone) {
     // The sides have met: the left marker is to be stopped.
     if (r.raceLeftSide != nullptr) r.raceLeftSide->setAnim(Anim::leftEngaged, -1);
     if (r.raceRightSide != nullptr) r.raceRightSide->setAnim(Anim::rightEngaged, -1);
-    const int32_t buttonWidth = r.interactionButton != nullptr ? playerFrameWidth(r.interactionButton) : 0;
-    moveButton(r, Anim::buttonLeft, leftZoneX - buttonWidth / 2, zone);
+    moveButton(r, Anim::buttonLeft, leftZoneX, -1, zone);
     r.gaugeRunning = false;
     cGame::clearInput();
     cGame::clearTouchState();
@@ -124,8 +125,7 @@ void takeInput(cGameRaceStatics& r, const Zone& zone) {
     takeRelease(leftArea);
     if (r.gaugeRunning || !zone.holds(r.raceLeftY)) return;
     if (r.raceLeftSide != nullptr) r.raceLeftSide->setAnim(Anim::leftDone, -1);
-    const int32_t buttonWidth = r.interactionButton != nullptr ? playerFrameWidth(r.interactionButton) : 0;
-    moveButton(r, Anim::buttonRight, rightZoneX + buttonWidth / 2, zone);
+    moveButton(r, Anim::buttonRight, rightZoneX, 1, zone);
     cGame::clearInput();
     cGame::clearTouchState();
     addSideArea(rightZoneX, rightArea);

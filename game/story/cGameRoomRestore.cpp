@@ -222,7 +222,8 @@ void cGameStory::restoreRoomSnapshot() {
 
   cGame::stopCaptionSequence();
   cGame::setPlayerControl(true);
-  cGame::runAction(cGame::findActionById(room.snapshotAction));
+  // The snapshot keeps the start action's place in the table, not its id.
+  cGame::runAction(room.snapshotAction);
   cGame::startFallingParticles(0);
   worldStatics().cGameEffects.particleMode = 0;
   worldStatics().cGamePlay.damageFlashTime = 0;

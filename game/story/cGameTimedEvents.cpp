@@ -213,9 +213,17 @@ void cGame::startCaptionPhase(int32_t n) {
 }
 
 void cGame::startCaptionSequence() {
-  // The alarm sounds once: a finished sequence is a set phase too.
-  if (timedPhase() != noPhase) return;
-  startCaptionPhase(isProgressAt3Or7() ? 0 : noPhase);
+  const int32_t phase = timedPhase();
+  // A running sequence (the alarm, a defeat) plays out whatever is noticed.
+  if (isRunningPhase(phase)) return;
+  // Where the story has no fight, noticing the player only resets the
+  // table, a finished alarm included, so the fight's alarm sounds afresh.
+  if (!isProgressAt3Or7()) {
+    startCaptionPhase(noPhase);
+    return;
+  }
+  // The alarm sounds once per fight: a finished one stays finished.
+  if (phase == noPhase) startCaptionPhase(0);
 }
 
 void cGameStory::stopCaptionSequence() { cGame::startCaptionPhase(noPhase); }

@@ -31,6 +31,9 @@ constexpr int32_t swingAnim = 64;
 constexpr int32_t pressedAnim = 23;
 constexpr int32_t contactSound = 19;
 constexpr int32_t crackingSprite = 31;
+// The button's touch area where the room does not load the button sprite:
+// the bar and the keys still work, and a finger needs something to hit.
+constexpr FrameSize fallbackButtonArea{96, 96};
 
 cActorMC* focusCharacter() {
   cActor* focus = worldStatics().cGamePlay.focusActor;
@@ -133,9 +136,6 @@ bool cGameStory::startGaugeInteraction(cActor* target) {
   if (target == nullptr) return refuse("no object");
   cActorMC* c = focusCharacter();
   if (c == nullptr) return refuse("no focus character");
-  // Most rooms do not load the gauge's sprite.
-  if (!hasAnim(spriteAt(buttonSlot), swingAnim) || !hasFrame(spriteAt(buttonSlot), buttonAreaFrame))
-    return refuse("its sprite is not loaded");
   cGameRaceStatics& r = race();
   r.gaugeValue = 0;
   r.gaugeRunning = true;
@@ -187,7 +187,7 @@ void cGameStory::paintGaugeGame() {
     spritePainterCalls().paintAFrame(sprite, g, swingAnim, (loop().frameCount / 4) % steps, 400, 300, 0);
   }
   CVLibPlayer* button = r.interactionButton;
-  const FrameSize size = frameSize(sprite, buttonAreaFrame);
+  const FrameSize size = hasFrame(sprite, buttonAreaFrame) ? frameSize(sprite, buttonAreaFrame) : fallbackButtonArea;
   if (!states().menuSuspended) {
     const int32_t buttonHeight = button != nullptr ? playerFrameHeight(button) : 0;
     cGame::addTouchArea(buttonX - size.width / 2, buttonFoot - size.height / 2 - buttonHeight, size.width,

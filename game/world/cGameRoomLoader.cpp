@@ -43,15 +43,10 @@ void readCameraZone() {
 }
 
 void readItem(RoomLoad& load) {
-  // Ids restart in every stream, so an item of a later stream of the same
-  // load would take the place of one that the records read before already
-  // refer to; the first definition stays.
+  // Ids restart in every stream: a room's own item takes the place of the
+  // shared entry's item with the same id.
   const int32_t id = load.itemCounter++;
-  if (cGame::isItemDefined(id)) {
-    debugLog("Level data: item %d is defined by an earlier stream; this record is dropped", id);
-    cGame::skip(levelrecord::bodySize(levelrecord::op::item));
-    return;
-  }
+  if (cGame::isItemDefined(id)) debugLog("Level data: item %d of an earlier stream is replaced", id);
   IntArray* record = newIntArray(7);
   if (record == nullptr) {
     cGame::skip(levelrecord::bodySize(levelrecord::op::item));

@@ -8,7 +8,8 @@
 // the river cave, to the results. A second run follows the same script to
 // Marrow's step aside, is caught by a sleeper, retries from the checkpoint
 // and plays on to the lens; a third tries the step before the rhyme is
-// said back and stays above it.
+// said back and stays above it. A fourth wakes the nest before the
+// checkpoint and sees the retry play the room's opening again.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -166,6 +167,65 @@ TEST(Playthrough, Chapter5MarrowKeepsTheStep) {
   EXPECT_GT(stood[2].second, 380) << "Bram left the row above the step";
   for (const auto& [x, y] : stood) EXPECT_LT(y, 448) << "Bram got below the step at " << x << "," << y;
   EXPECT_EQ(run.output.find("cGame: cutscene 4 starts"), std::string::npos);
+}
+
+// Caught before any checkpoint: the retry puts the room back as it loaded
+// and its start action, the opening, plays again from Hesk's first line.
+TEST(Playthrough, Chapter5NestWakesBeforeTheCheckpointAndTheOpeningPlaysAgain) {
+  e2e::Playthrough play("chapter5-nest");
+  play.openChapters(5);
+  const std::string opening = e2e::scriptUntil(e2e::chapterScript(5), "# Along the hall to Marrow");
+  const std::string intoTheNest =
+      "# A step east, then up into the nest's mouth: its sleepers wake and\n"
+      "# catch Bram (two lines), and the game-over screen asks to try again.\n"
+      "234 pen down 200 365\n"
+      "244 pen up 200 365\n"
+      "246 pen down 130 295\n"
+      "262 pen up 130 295\n"
+      "300 tap 400 420\n"
+      "320 tap 400 420\n"
+      "410 tap 200 440\n"
+      "# The opening again: its five lines (a few touches spare), then Bram\n"
+      "# where the room began.\n"
+      "440 tap 400 420\n"
+      "460 tap 400 420\n"
+      "480 tap 400 420\n"
+      "500 tap 400 420\n"
+      "520 tap 400 420\n"
+      "540 tap 400 420\n"
+      "560 tap 400 420\n"
+      "600 where\n";
+  const e2e::ProgramResult run = play.run(e2e::menusToChapter(5, true) + opening + intoTheNest, 1300);
+  ASSERT_EQ(run.exitStatus, 0) << run.output;
+  EXPECT_TRUE(e2e::inOrder(run.output, {
+                                           "cutscene 0 starts",  // the opening
+                                           "line 2",
+                                           "line 6",
+                                           "cutscene 0 ends",
+                                           "cutscene 3 starts",  // the nest wakes
+                                           "line 16",
+                                           "line 17",
+                                           "the room is restored from its snapshot",
+                                           "cutscene 0 starts",  // the opening again
+                                           "line 2",
+                                           "line 3",
+                                           "line 4",
+                                           "line 5",
+                                           "line 6",
+                                           "cutscene 0 ends",
+                                       }));
+  // No other action stands in for the opening: no second cutscene starts
+  // between the restore and the opening.
+  const std::string restored = "the room is restored from its snapshot\n";
+  const size_t at = run.output.find(restored);
+  ASSERT_NE(at, std::string::npos);
+  const size_t next = run.output.find("cGame: cutscene ", at);
+  ASSERT_NE(next, std::string::npos);
+  const std::string opening0 = "cGame: cutscene 0 starts";
+  EXPECT_EQ(run.output.compare(next, opening0.size(), opening0), 0) << run.output.substr(at, 400);
+  const std::vector<std::pair<int, int>> stood = placesStood(run.output);
+  ASSERT_EQ(stood.size(), 1u) << run.output;
+  EXPECT_EQ(stood[0], std::make_pair(592, 346)) << "back where the room began";
 }
 
 }  // namespace

@@ -4,8 +4,9 @@
 // Murkling off, the second counterweight pushed into the pit by the water, the bolts knocked along their rails, the river
 // gate's countdown, the lever's key prompt tapped in time, Wren's sling, the
 // closing narration, and chapter 7 opened in the saved game; the same lever
-// missed until the water takes the deck, retried from the checkpoint; and
-// Ode's wager lost, the signpost read, and the wager won at the second try.
+// missed until the water takes the deck, retried from the checkpoint; the
+// pause menu opened over the prompt; and Ode's wager lost, the signpost
+// read, and the wager won at the second try.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -120,6 +121,28 @@ TEST(Playthrough, Chapter6FloodedDeckRetriesFromTheBolts) {
   };
   EXPECT_TRUE(e2e::inOrder(run.output, expected));
   EXPECT_EQ(run.output.find("chapter 6 done"), std::string::npos);
+}
+
+// The pause menu opened the moment the prompt appears, left up for six
+// seconds (four times the time a sign gives) and closed: the signs wait,
+// and three taps after the return pull the lever in time.
+TEST(Playthrough, Chapter6PausedPromptWaitsForThePlayer) {
+  e2e::Playthrough play("chapter6-pause");
+  play.openChapters(6);
+  std::string script = e2e::menusToChapter(6, true) +
+                       e2e::scriptUntil(e2e::chapterScript(6), "# -- the lever's prompt is open");
+  script +=
+      "1252 tap 757 42\n"   // the menu button
+      "1352 tap 740 435\n"  // back to play
+      "1362 tap 240 240\n"
+      "1372 tap 400 240\n"
+      "1382 tap 560 240\n"
+      "1500 close\n";
+  const e2e::ProgramResult run = play.run(script, 4000);
+  ASSERT_EQ(run.exitStatus, 0) << run.output;
+  EXPECT_TRUE(e2e::inOrder(run.output, {"cutscene 7 starts", "GameState 14 -> 10", "GameState 10 -> 14",
+                                        "cutscene 9 starts"}));
+  EXPECT_EQ(run.output.find("cutscene 8 starts"), std::string::npos) << "the pause cost the attempt";
 }
 
 // Ode's wager lost: he laughs and points at the signpost; the signpost read

@@ -79,6 +79,31 @@ TEST(ScriptAssembler, StatementsBecomeTheBlock) {
             (Bytes{1, 1, 0, 1, 3, 12, 11, 0, 1, 0, 1, 0, 2, 14, 75, 11, 0, 0, 0, 1, 0, 2, 0, 1}));
 }
 
+// The game keeps each track's offset and length as shorts: a script that
+// would not fit them is refused here, where its line can be named, rather
+// than by the game, which would lose every cutscene of the room.
+TEST(ScriptAssembler, TracksPastTheGamesByteLimitsAreRefused) {
+  // Each keyframe: time 2, count 1, 20 places of 5 bytes: 103 bytes.
+  const auto track = [](int keyframes) {
+    std::string text = " track plain\n";
+    for (int k = 0; k < keyframes; ++k) {
+      text += "  at " + std::to_string(k) + ":";
+      for (int c = 0; c < 20; ++c) text += c == 0 ? " place 1 2" : "; place 1 2";
+      text += "\n";
+    }
+    return text;
+  };
+  // With its 4-byte header, 318 keyframes are 32,758 bytes and fit; 319 do not.
+  EXPECT_EQ(refusal("cutscene 1\n" + track(318)), "(taken)");
+  EXPECT_EQ(refusal("cutscene 1\n" + track(319)),
+            "a.evs:2: this track is 32861 bytes; the game takes at most 32767");
+  // Two tracks that fit one by one, the second starting past the limit.
+  const std::string longTrack = track(300);
+  EXPECT_EQ(refusal("cutscene 1\n" + longTrack + longTrack + " track plain\n  at 0: nop 0\n"),
+            "a.evs:604: this track would start at byte 61812 of the script; the game reads tracks only up to byte "
+            "32767");
+}
+
 TEST(ScriptAssembler, CutscenesTakeTheLowestFreeIdsAndShareTheirNames) {
   const std::string text =
       "cutscene @a\n track plain\n  at 0: play @c 0 false false\n"

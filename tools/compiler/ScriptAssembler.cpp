@@ -17,6 +17,7 @@ using eventscript::OperandRole;
 using eventscript::OperandType;
 
 constexpr int32_t largestTenths = 32767;
+constexpr int32_t largestOffset = 32767;
 constexpr int32_t largestCutscenes = 255;
 constexpr int32_t largestTracks = 127;
 
@@ -170,9 +171,18 @@ class Assembler {
     }
     for (const CutsceneOut& cutscene : m_cutscenes)
       for (const TrackOut& track : cutscene.tracks) {
+        // The game keeps each track's offset and length as shorts and
+        // refuses a block that does not fit them.
+        const size_t offset = m_out.bytes.size();
+        if (offset > size_t{largestOffset})
+          refuse(track.line, "this track would start at byte " + std::to_string(offset) +
+                                 " of the script; the game reads tracks only up to byte 32767");
         m_out.bytes.insert(m_out.bytes.end(), track.header.begin(), track.header.end());
         put(m_out.bytes, track.keyframeCount, 2);
         m_out.bytes.insert(m_out.bytes.end(), track.keyframes.begin(), track.keyframes.end());
+        const size_t length = m_out.bytes.size() - offset;
+        if (length > size_t{largestOffset})
+          refuse(track.line, "this track is " + std::to_string(length) + " bytes; the game takes at most 32767");
       }
     return std::move(m_out);
   }

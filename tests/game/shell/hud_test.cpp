@@ -294,6 +294,82 @@ TEST_F(HudTest, TheActionAreaIsRegisteredOnEveryPadPaintWithTheSizeLastMeasured)
   EXPECT_EQ(overlayAreas(), (std::vector<Area>{{680, 210, 140, 140, 1002}}));
 }
 
+// The action button shows frame 25, 26 while its area is touched, and
+// nothing where the story holds it back or the character is down; the OK
+// button shows its look, the next frame while it is held.
+TEST_F(HudTest, TheButtonsShowTheirPressedFramesAndTheActionButtonHidesWhenItMustNot) {
+  // The pressed frames a little shorter than the plain ones, so that what
+  // is painted tells them apart.
+  worldkit::TestSpriteDescription hud;
+  hud.animations = 1;
+  hud.steps = 70;
+  hud.palettes = 1;
+  hud.frameBox = [](int frame) {
+    worldkit::TestFrameBox box = hudFrame(frame);
+    if (frame == 20 || frame == 22 || frame == 24 || frame == 26) box.height -= 2;
+    return box;
+  };
+  hud.stepOffset = [](int, int) { return worldkit::TestStepOffset{0, 0}; };
+  installSprite(51, hud);
+  // What one frame of the HUD sprite paints at a point.
+  const auto framePaint = [this](int32_t frame, int32_t x, int32_t y) {
+    worldkit::PaintRecorder paints(screenGraphics());
+    shell::spriteAt(51)->paintFrame(shell::loop().graphics, frame, x, y, 0, 0, 0);
+    return paints.lines();
+  };
+  const auto padPaint = [this] {
+    worldkit::PaintRecorder paints(screenGraphics());
+    cGame::paintHudButtons();
+    return paints.lines();
+  };
+  const auto contains = [](const std::vector<std::string>& all, const std::vector<std::string>& part) {
+    return !part.empty() && std::search(all.begin(), all.end(), part.begin(), part.end()) != all.end();
+  };
+  ASSERT_NE(framePaint(25, 740, 270), framePaint(26, 740, 270)) << "the frames must tell apart";
+  ASSERT_NE(framePaint(19, 620, 390), framePaint(20, 620, 390));
+  SensibleRectangle* area = newObject<SensibleRectangle>();
+  struct Case {
+    const char* what;
+    int32_t chapter, hp;
+    bool touched;
+    int32_t frame;  // -1: no action button
+  };
+  for (const Case& c : {Case{"offered", 0, 100, false, 25}, Case{"touched", 0, 100, true, 26},
+                        Case{"held back in chapter 4", 3, 100, false, -1},
+                        Case{"the character is down", 0, 0, false, -1}}) {
+    SCOPED_TRACE(c.what);
+    play().actionButtonEnabled = true;
+    m_player->setParam(5, 3);
+    m_player->hp = c.hp;
+    shellStatics().cGameProgress.chapter = c.chapter;
+    cGame::clearInput();
+    cGame::clearTouchState();
+    area->set(680, 210, 120, 120, 1002);
+    shell::touch().touchedOverlayArea = c.touched ? area : nullptr;
+    const std::vector<std::string> painted = padPaint();
+    EXPECT_EQ(contains(painted, framePaint(25, 740, 270)), c.frame == 25);
+    EXPECT_EQ(contains(painted, framePaint(26, 740, 270)), c.frame == 26);
+  }
+  shellStatics().cGameProgress.chapter = 0;
+  m_player->hp = 100;
+  shell::touch().touchedOverlayArea = nullptr;
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held ? "OK held" : "OK free");
+    // The screen's areas are in place from its first paint; the press lands
+    // on the OK button's.
+    paintPad();
+    area->set(565, 335, 110, 110, 218);
+    shell::touch().touchedArea = held ? area : nullptr;
+    shell::touch().pointerIsDown = held;
+    const int32_t look = cGame::okButtonLook();
+    const std::vector<std::string> painted = padPaint();
+    EXPECT_EQ(contains(painted, framePaint(look + 1, 620, 390)), held);
+    EXPECT_EQ(contains(painted, framePaint(look, 620, 390)), !held);
+  }
+  shell::touch().touchedArea = nullptr;
+  shell::touch().pointerIsDown = false;
+}
+
 TEST_F(HudTest, TheInventoryButtonLeadsToTheInGameMenuAndOnToTheInventory) {
   paintPad();
   const std::vector<Area> all = areas();
@@ -515,6 +591,39 @@ TEST_F(PanelTest, ThePanelShowsHealthAndChargeAndFlashesWhenHealthIsLow) {
   storyStatics().cGameCutscene.cutsceneTransition = 2;
   cGame::paintStatusPanel();
   EXPECT_EQ(pixelAt(111, 21), 0) << "not while a cutscene closes";
+}
+
+// The item shortcut under the portrait is a touch area while the character
+// carries one of the supplies; with health low it blinks with the panel,
+// 256 ms there and 256 ms gone.
+TEST_F(PanelTest, TheItemShortcutsAreaIsThereForASupplyAndBlinksWithLowHealth) {
+  m_player->setParam(3, 100);
+  cGame::createItemTable();
+  m_player->items = newObjectArray(15);
+  IntArray* bread = newIntArray(2);
+  bread->set(0, 2);
+  bread->set(1, 1);
+  m_player->items->set(4, bread);
+  struct Case {
+    int32_t hp, tick;
+    bool area;
+  };
+  for (const Case& c : {Case{100, 0, true}, Case{100, 256, true}, Case{29, 0, true}, Case{29, 256, false},
+                        Case{29, 512, true}}) {
+    SCOPED_TRACE(testing::Message() << "health " << c.hp << " at " << c.tick << " ms");
+    cGame::clearInput();
+    cGame::clearTouchState();
+    m_player->hp = c.hp;
+    shell::loop().paintTick = c.tick;
+    cGame::paintStatusPanel();
+    EXPECT_EQ(hasArea(1004), c.area);
+  }
+  m_player->items->set(4, nullptr);
+  shell::loop().paintTick = 0;
+  cGame::clearInput();
+  cGame::clearTouchState();
+  cGame::paintStatusPanel();
+  EXPECT_FALSE(hasArea(1004)) << "no supply, no shortcut";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // player's counter-attack.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -196,6 +197,31 @@ TEST_F(PopupTest, ATimeoutFailsAndAKeyAloneDoesNotCount) {
   EXPECT_FALSE(cGame::isPopupActive());
 }
 
+// Each icon names the keys it shows: digits 0..9, star and pound, the four
+// directions and fire, and the pairs of a digit and a direction; ids 18..31
+// and those outside 1..36 name none.
+TEST_F(PopupTest, EachIconAnswersToItsOwnKeysOnly) {
+  std::map<int32_t, std::vector<int32_t>> keysOf;
+  for (int32_t digit = 0; digit <= 9; ++digit) keysOf[digit + 1] = {digit + 6};
+  keysOf[11] = {16};
+  keysOf[12] = {17};
+  for (int32_t direction = 1; direction <= 5; ++direction) keysOf[direction + 12] = {direction};
+  keysOf[32] = {8, 1};
+  keysOf[33] = {14, 2};
+  keysOf[34] = {10, 3};
+  keysOf[35] = {12, 4};
+  keysOf[36] = {11, 5};
+  for (int32_t icon = -1; icon <= 38; ++icon) {
+    for (int32_t key = 0; key < 20; ++key) {
+      shell::keys().framePressed = 1 << key;
+      const std::vector<int32_t>& keys = keysOf[icon];
+      const bool named = std::find(keys.begin(), keys.end(), key) != keys.end();
+      EXPECT_EQ(cGame::getPopupIconFlag(icon), named) << "icon " << icon << ", GameKey " << key;
+    }
+  }
+  shell::keys().framePressed = 0;
+}
+
 TEST_F(PopupTest, TheCounterAttackTurnsASuccessIntoAStrikeAtTheGrabber) {
   cActor* grabber = makeActor(12, 0, 0);
   m_player->grabTarget = grabber;
@@ -254,6 +280,25 @@ TEST_F(PopupTest, ASuccessActionThatOpensTheNextPopupKeepsItOpen) {
   EXPECT_EQ(popup().popupIcons->get(0), 6);
   EXPECT_EQ(popup().popupTimeLimit, 1000);
   EXPECT_EQ(popup().popupMode, 1) << "the next prompt, freshly open";
+}
+
+// Cutscenes close the popup at every start and end; with none up that
+// must leave alone what is up, a choice waiting for its answer above all.
+TEST_F(PopupTest, ClosingWithNoPopupUpChangesNothing) {
+  cGame::openChoice(newString("Take the key?"), 1, nullptr, 0);
+  ASSERT_TRUE(cGame::isChoiceActive());
+  popup().popupCurrent = 2;
+  popup().popupResultTaken = false;
+  cGame::closePopup();
+  EXPECT_TRUE(cGame::isChoiceActive()) << "the choice waits for its answer";
+  EXPECT_EQ(popup().popupCurrent, 2);
+  EXPECT_FALSE(popup().popupResultTaken);
+  EXPECT_EQ(popup().popupMode, 0);
+
+  cGame::openPopup(5, 0, 0, 1000, -1, -1, false);
+  cGame::closePopup();
+  EXPECT_FALSE(cGame::isPopupActive()) << "an open one is closed";
+  EXPECT_EQ(popup().popupCurrent, -1);
 }
 
 TEST_F(PopupTest, NormalPlayStepsThePopupButAConversationHoldsIt) {

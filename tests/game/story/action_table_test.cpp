@@ -48,7 +48,19 @@ TEST_F(ActionTableTest, EachTypeRunsAsItsRowSays) {
          EXPECT_EQ(popup.popupFailureAction, -1);
          EXPECT_FALSE(popup.popupCounterAttack);
        }},
-      {64, {43, 1, 2}, [] { EXPECT_TRUE(storytest::heardCalls().empty()); }},
+      // Inert: it names actor 43 as 67 and 68 do, and touches nothing.
+      {64, {43, 1, 2}, [] {
+         EXPECT_TRUE(storytest::heardCalls().empty());
+         EXPECT_FALSE(cActor::findById(43)->isKilled());
+         EXPECT_FALSE(cGame::isInteractionActive());
+         EXPECT_FALSE(cGame::isPopupActive());
+         EXPECT_FALSE(cGame::isCinematicActive());
+         EXPECT_EQ(cGame::currentCutscene(), -1);
+         EXPECT_EQ(camera().zoneCount, 2);
+         EXPECT_EQ(conversationkit::shownText(), -1);
+         ObjectArray* effects = worldStatics().cGameEffects.effectPlayers;
+         EXPECT_TRUE(effects == nullptr || effects->get(0) == nullptr);
+       }},
       {65, {1}, [] {
          EXPECT_EQ(camera().zoneCount, 1);
          EXPECT_EQ(camera().zoneIds->get(0), 9) << "the zone at place 1 went";

@@ -238,6 +238,25 @@ TEST_F(ChoiceTest, TheNoticeIsAcknowledgedByOkAndResetTouchStateClosesAPendingCh
   EXPECT_FALSE(cGame::isChoiceActive());
 }
 
+// A notice has no buttons of its own: a touch released on whatever area is
+// hit acknowledges it, with that area's place as the option; a touch that
+// hits no area does not.
+TEST_F(ChoiceTest, TheNoticeIsAcknowledgedByATouchOnAnArea) {
+  cGame::openChoice(nullptr, 1, nullptr, -1);
+  frame();
+  tapAt(400, 240);
+  frame();
+  EXPECT_EQ(choice().choiceState, 2) << "no area was hit";
+  cGame::addTouchArea(300, 200, 200, 80, 11);
+  tapAt(400, 240);
+  frame();
+  EXPECT_EQ(choice().choiceState, 3);
+  EXPECT_EQ(choice().choiceOption, 1) << "area 11";
+  EXPECT_EQ(keysLeft(), 2) << "a notice uses nothing";
+  frame();
+  EXPECT_FALSE(cGame::isChoiceActive());
+}
+
 TEST_F(ChoiceTest, UnderAnOpenMenuTheBoxRegistersNoAreas) {
   ask(nullptr);
   frame();

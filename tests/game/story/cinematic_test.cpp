@@ -281,6 +281,25 @@ TEST_F(CinematicTest, TheChapterEndIsConfirmedWhateverItsTextAndLeavesForTheResu
   EXPECT_FALSE(cGame::isCinematicActive()) << "leaving the room closed it";
 }
 
+// The chapter's end scores it (coins, finds, retries) and opens the next
+// chapter in the saved game before the results show.
+TEST_F(CinematicTest, TheChapterEndScoresTheChapterAndOpensTheNext) {
+  IntArray* results = newIntArray(13);
+  results->set(1, 3);  // coins
+  results->set(3, 2);
+  results->set(7, 1);  // retries
+  shellStatics().cGameShared.results = results;
+  shellStatics().cGameProgress.chapter = 2;
+  shellStatics().cGameSave.chaptersOpen = 3;
+  cGame::openCinematic(forever, 3, -1);
+  EXPECT_EQ(results->get(2), 30);
+  EXPECT_EQ(results->get(4), 200);
+  EXPECT_EQ(results->get(8), -200);
+  EXPECT_EQ(results->get(12), 1);
+  EXPECT_EQ(shellStatics().cGameSave.chaptersOpen, 4);
+  EXPECT_EQ(shellStatics().cGameProgress.finishedChapter, 2);
+}
+
 TEST_F(CinematicTest, ADeferredStartRunsWhenAMessageOrNarrationCloses) {
   struct Case {
     int32_t kind;
@@ -384,6 +403,33 @@ TEST_F(CinematicTest, ATallNarrationScrollsByTheHeldKeysWithinItsBounds) {
     frame();
   }
   EXPECT_EQ(cine().narrationScroll, 110 << 8);
+}
+
+// The game-over screen stops what was going on: the running cutscene ends
+// (control back), the damage flash goes, the darkening ring closes.
+TEST_F(CinematicTest, TheGameOverEndsTheCutsceneTheFlashAndTheRing) {
+  loadCutscene();
+  ASSERT_TRUE(cGame::playCutscene(0));
+  ASSERT_FALSE(cGame::hasPlayerControl());
+  worldStatics().cGamePlay.damageFlashTime = 300;
+  worldStatics().cGamePlay.ringMode = 1;
+  cGame::openCinematic(forever, 2, -1);
+  EXPECT_EQ(cGame::currentCutscene(), -1);
+  EXPECT_TRUE(cGame::hasPlayerControl());
+  EXPECT_EQ(worldStatics().cGamePlay.damageFlashTime, 0);
+  EXPECT_EQ(worldStatics().cGamePlay.ringMode, 2) << "the ring closes";
+  cGame::closeCinematic();
+
+  // Another kind leaves them alone.
+  ASSERT_TRUE(cGame::playCutscene(0));
+  worldStatics().cGamePlay.damageFlashTime = 300;
+  worldStatics().cGamePlay.ringMode = 1;
+  cGame::openCinematic(forever, 1, -1);
+  EXPECT_EQ(cGame::currentCutscene(), 0);
+  EXPECT_EQ(worldStatics().cGamePlay.damageFlashTime, 300);
+  EXPECT_EQ(worldStatics().cGamePlay.ringMode, 1);
+  worldStatics().cGamePlay.ringMode = -1;
+  cGame::closeCinematic();
 }
 
 TEST_F(CinematicTest, TheGameOverChoiceTogglesByKeysButIsTakenByTouch) {

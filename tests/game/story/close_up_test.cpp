@@ -289,7 +289,6 @@ TEST_F(CloseUpTest, AnInteractionThatCannotBeSetUpIsRefusedBeforeAnyModeOpens) {
       {"a close-up without a picture id", 0, 0},
       {"a close-up whose picture is missing", 0, 999},
       {"the race, which its creature opens", 1, 0},
-      {"a mode without a screen", 3, 0},
       {"an unknown kind", 7, 0},
   };
   cActor* cabinet = actor("cabinet");
@@ -308,23 +307,48 @@ TEST_F(CloseUpTest, AnInteractionThatCannotBeSetUpIsRefusedBeforeAnyModeOpens) {
     step();
     EXPECT_FALSE(cGame::isInteractionActive());
   }
-  // The gauge's set-up decides for itself: a room without the gauge's
-  // sprite refuses it, one with it opens the gauge on the object.
+  // The gauge's set-up decides for itself: without a focus character to
+  // take aim it refuses, with one it opens the gauge on the object.
   cabinet->setParam(1, 2);
-  worldStatics().cGamePlay.focusActor = hero();
+  worldStatics().cGamePlay.focusActor = nullptr;
   testing::internal::CaptureStdout();
   EXPECT_FALSE(cGame::startInteraction(cabinet));
   testing::internal::GetCapturedStdout();
   EXPECT_FALSE(cGame::isInteractionActive());
   EXPECT_EQ(mode().interactionTarget, nullptr);
-  worldkit::TestSpriteDescription gauge{.animations = 65, .steps = 2};
-  gauge.frameBox = [](int) { return worldkit::TestFrameBox{-45, -45, 90, 90}; };
-  installSprite(27, gauge);
+  worldStatics().cGamePlay.focusActor = hero();
   EXPECT_TRUE(cGame::startInteraction(cabinet));
   EXPECT_TRUE(cGame::isInteractionActive());
   EXPECT_EQ(cGame::interactionKind(), 2);
   EXPECT_EQ(mode().interactionTarget, cabinet);
   EXPECT_TRUE(storyStatics().cGameRace.gaugeRunning) << "the gauge swings";
+}
+
+// Kind 3 has no screen: the world stands still under it until the next
+// room's load leaves it (its trigger is the way on).
+TEST_F(CloseUpTest, AnInteractionWithoutAScreenHoldsTheWorldUntilTheRoomLoads) {
+  cActor* cabinet = actor("cabinet");
+  cabinet->setParam(1, 3);
+  actor("lamp")->setFlag(ActorFlags::ACTIVE, false);
+  shellStatics().cGameNotice.noticeText = newString("Look closer");
+  shellStatics().cGameNotice.noticeRemaining = 5000;
+  mode().interactionOverWorld = true;
+  EXPECT_TRUE(cGame::startInteraction(cabinet));
+  EXPECT_TRUE(actor("lamp")->isActive()) << "the trigger ran";
+  EXPECT_TRUE(cGame::isInteractionActive());
+  EXPECT_EQ(cGame::interactionKind(), 3);
+  EXPECT_EQ(mode().interactionTarget, cabinet);
+  EXPECT_EQ(shellStatics().cGameNotice.noticeText, nullptr) << "the hint is cleared";
+  for (int frame = 0; frame < 5; ++frame) {
+    step();
+    cGame::paintInteraction();
+  }
+  EXPECT_TRUE(cGame::isInteractionActive()) << "nothing ends it by itself";
+  EXPECT_TRUE(mode().interactionOverWorld) << "left as it was";
+  EXPECT_FALSE(cGame::startInteraction(actor("cabinet"))) << "one mode at a time";
+  cGame::leaveInteraction();
+  cGame::resetInteraction();
+  EXPECT_FALSE(cGame::isInteractionActive()) << "the room's load leaves it";
 }
 
 TEST_F(CloseUpTest, TheTriggersCutsceneIsNoneAtZeroOrBelowAndFoundByIdAbove) {
@@ -421,12 +445,21 @@ TEST_F(CloseUpTest, ThePaintShowsTheShownMembersAroundTheCentreThenTheFrameAndTh
 
 TEST_F(CloseUpTest, ARoomLoadLeavesTheViewAndDropsItsObjects) {
   open();
+  // The step that leaves the room is the one that drops the view's objects.
+  shellStatics().cGameLoad.loadProfile = LoadProfile::leaveWorld;
+  cGame::startLoading();
+  cGame::loadStep();
+  EXPECT_EQ(mode().closeUpCursor, nullptr);
+  EXPECT_EQ(mode().closeUpChain, nullptr);
+  EXPECT_EQ(mode().interactionTarget, nullptr);
+  // The next room's load leaves the mode in the step that opens its level
+  // data, which this fixture has no pack for.
   cGame::leaveInteraction();
-  cGame::resetInteraction();
   EXPECT_FALSE(cGame::isInteractionActive());
   EXPECT_EQ(mode().closeUpCursor, nullptr);
   EXPECT_EQ(mode().closeUpChain, nullptr);
   EXPECT_EQ(mode().interactionTarget, nullptr);
+  m_room = worldkit::loadSourceRoom("close_up_room.lvl");
   EXPECT_TRUE(cGame::startInteraction(actor("cabinet")));
   EXPECT_NE(mode().closeUpCursor, nullptr) << "made afresh";
 }

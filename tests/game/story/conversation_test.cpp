@@ -186,6 +186,31 @@ TEST_F(ConversationTest, ATouchedAnswerRunsTheRightOrTheWrongAction) {
   }
 }
 
+// A question asked by a cutscene: the answer ends that cutscene first, so
+// an answer's action that starts the next cutscene is not ended with it.
+TEST_F(ConversationTest, AnAnswerEndsTheAskingCutsceneBeforeItsActionRuns) {
+  ScriptBuilder script;
+  script.cutscene(1, 1).track(0, 0).key(0).key(100);
+  script.cutscene(2, 1).track(0, 0).key(0).key(100);
+  load(script);
+  addAction(62, {1, 2, 0, 0, 0});   // id 1, right: cutscene 2 starts
+  addAction(60, {2, 21, -1, -1, 0});  // id 2, wrong: a line
+  struct Case {
+    int32_t touched, cutscene, shown;
+  };
+  for (const Case& c : {Case{1, 1, -1}, Case{0, -1, 21}}) {
+    SCOPED_TRACE(c.touched);
+    cGame::initConversationQueue();
+    ASSERT_TRUE(cGame::playCutscene(0));
+    cGame::queueConversationQuestion(1, 2, -1, ints({10, 11}), 2, 1, 1, 2);
+    releaseOn(100 + c.touched);
+    cGame::updateConversation();
+    EXPECT_EQ(cGame::currentCutscene(), c.cutscene);
+    EXPECT_EQ(shownText(), c.shown);
+    cGame::endCutscene(cGame::currentCutscene());
+  }
+}
+
 TEST_F(ConversationTest, ASecondQuestionCannotTakeTheFirstOnesAnswers) {
   cGame::queueConversationQuestion(1, -1, -1, ints({10, 11}), 2, 1, 5, 6);
   cGame::queueConversationQuestion(2, -1, -1, ints({20, 21, 22}), 3, 0, 7, 8);

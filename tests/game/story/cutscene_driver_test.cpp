@@ -211,6 +211,25 @@ TEST_F(CutsceneDriverTest, TheClosingPauseHoldsFor500Ms) {
   EXPECT_EQ(camera().panDuration, 500);
 }
 
+// A start left waiting for a screen that has gone is not the business of
+// the next start: only a start its own fast-forward deferred is taken up.
+TEST_F(CutsceneDriverTest, AStartLeftWaitingDoesNotReplaceTheNextOne) {
+  scriptActor(9);
+  ScriptBuilder script = countingCutscene(3);
+  script.cutscene(2, 1).track(0, 0).key(0).key(50);
+  load(script);
+  cGame::openCinematic(0, 0, -1);
+  ASSERT_FALSE(cGame::startCutsceneEx(1, 0, false, false));
+  ASSERT_EQ(cutscene().deferredCutscene, 1);
+  cGame::setCinematicPhase(-1);
+  for (const int32_t tenths : {0, 10}) {
+    SCOPED_TRACE(testing::Message() << tenths << " tenths");
+    ASSERT_TRUE(cGame::startCutscene(0, tenths, false, false, true));
+    EXPECT_EQ(cGame::currentCutscene(), 0) << "the start just made runs";
+    EXPECT_EQ(cutscene().deferredCutscene, 1) << "the older start keeps its slot";
+  }
+}
+
 TEST_F(CutsceneDriverTest, ALoopingCutsceneRestartsWithoutAPauseAndKeepsItsSpawnedActor) {
   installSprite(20);
   ScriptBuilder script;
@@ -231,6 +250,46 @@ TEST_F(CutsceneDriverTest, ALoopingCutsceneRestartsWithoutAPauseAndKeepsItsSpawn
   int32_t inLayer = 0;
   for (cActor* a = cActor::layerHead(0); a != nullptr; a = a->nextInLayer) inLayer += a->kind == ActorKind::BARRIER;
   EXPECT_EQ(inLayer, 1);
+}
+
+// A retry takes script-made actors out of the room; a loop that takes up its
+// actor again must put it back, or it drives an actor nobody draws.
+TEST_F(CutsceneDriverTest, ALoopsSpawnedActorComesBackAfterARetry) {
+  installSprite(20);
+  ScriptBuilder script;
+  script.cutscene(1, 1).track(3, 0, 4).key(0).cmd(41, {10, 10}).key(1);
+  load(script);
+  cGame::snapshotRoomState(false, -1);
+  ASSERT_TRUE(cGame::startCutsceneEx(0, 0, true, true));
+  cActor* spawned = cGame::getTrackActor(0);
+  ASSERT_NE(spawned, nullptr);
+  cGame::restoreRoomSnapshot();
+  ASSERT_EQ(spawned->layer, -1) << "the retry took it away";
+  setTimeStep(100);
+  for (int i = 0; i < 3; ++i) cGame::stepCutscene();
+  EXPECT_EQ(cGame::getTrackActor(0), spawned);
+  int32_t listed = 0;
+  for (cActor* a = cActor::layerHead(0); a != nullptr; a = a->nextInLayer) listed += a == spawned;
+  EXPECT_EQ(listed, 1) << "back in the room once";
+  EXPECT_EQ(spawned->layer, 0);
+}
+
+// With no focus character the end gives control back and leaves the
+// camera where the script put it: there is no one to pan back to.
+TEST_F(CutsceneDriverTest, AnEndWithoutAFocusCharacterLeavesTheCamera) {
+  scriptActor(9);
+  load(countingCutscene(3));
+  cGame::setFocusActor(nullptr);
+  ASSERT_TRUE(cGame::playCutscene(0));
+  cGameCameraStatics& camera = worldStatics().cGameCamera;
+  cActor* shown = counter();
+  camera.cameraTarget = shown;
+  camera.cameraMode = 1;
+  cGame::endCutscene(0);
+  EXPECT_EQ(cGame::currentCutscene(), -1);
+  EXPECT_TRUE(worldStatics().cGamePlay.playerControl);
+  EXPECT_EQ(camera.cameraTarget, shown);
+  EXPECT_EQ(camera.cameraMode, 1);
 }
 
 TEST_F(CutsceneDriverTest, TheDriverWaitsForAnActorsMove) {

@@ -124,6 +124,9 @@ TEST_F(EventCommandsTest, EachCommandActsAsItsRowSays) {
       {23, {0x800000}, [](EventCommandsTest& t) { EXPECT_TRUE(t.driven->hasFlag(ActorFlags::HIDDEN)); }},
       {43, {0x7FFFFF}, [](EventCommandsTest& t) { EXPECT_FALSE(t.driven->hasFlag(ActorFlags::HIDDEN)); }},
       {24, {0x800000}, [](EventCommandsTest& t) { EXPECT_FALSE(t.driven->hasFlag(ActorFlags::HIDDEN)); }},
+      {43, {0x800000}, [](EventCommandsTest& t) { EXPECT_TRUE(t.driven->hasFlag(ActorFlags::HIDDEN)); }},
+      {44, {0x800000}, [](EventCommandsTest& t) { EXPECT_FALSE(t.driven->hasFlag(ActorFlags::HIDDEN)); }},
+      {44, {0x7FFFFF}, [](EventCommandsTest& t) { EXPECT_TRUE(t.driven->hasFlag(ActorFlags::HIDDEN)); }},
       {26, {5}, [](EventCommandsTest& t) {
          EXPECT_EQ(t.driven->z, 5 << 8);
          EXPECT_TRUE(t.driven->hasFlag(ActorFlags::MOVED));
@@ -163,7 +166,11 @@ TEST_F(EventCommandsTest, EachCommandActsAsItsRowSays) {
          EXPECT_EQ(cutscene().cutsceneTransition, 1);
          EXPECT_EQ(cutscene().cutsceneTransitionTime, 500);
        }},
-      {63, {}, [](EventCommandsTest&) { EXPECT_EQ(cutscene().cutsceneTransition, -1); }},
+      // Set to a closing pause first (below): 63 takes it back.
+      {63, {}, [](EventCommandsTest&) {
+         EXPECT_EQ(cutscene().cutsceneTransition, -1);
+         EXPECT_EQ(cutscene().cutsceneTransitionTime, 500);
+       }},
       {65, {43, 42, 1, 2, 3, 4}, [](EventCommandsTest& t) { EXPECT_EQ(t.other->boundActor, t.driven); }},
       {66, {0}, [](EventCommandsTest&) {
          EXPECT_TRUE(cutscene().cutsceneSkipOffered);
@@ -213,14 +220,49 @@ TEST_F(EventCommandsTest, EachCommandActsAsItsRowSays) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "opcode " << int(c.op));
     freshRoom();
-    if (c.op == 24) driven->setFlag(ActorFlags::HIDDEN, true);
+    if (c.op == 24 || c.op == 44) driven->setFlag(ActorFlags::HIDDEN, true);
     if (c.op == 73) cGame::openPopup(5, 0, 0, 1000, -1, -1, false);
+    if (c.op == 63) {
+      cutscene().cutsceneTransition = 1;
+      cutscene().cutsceneTransitionTime = 0;
+    }
     driven->setFlag(ActorFlags::MOVED, false);
     worldStatics().cGamePlay.actionButtonEnabled = false;
     cGame::setPlayerControl(true);
     EXPECT_FALSE(runOne(c.op, c.operands));
     c.check(*this);
   }
+}
+
+// A caption of 58 shows at once (phase 2) when its track has used no time
+// before it; later in the track it opens as any cinematic does.
+TEST_F(EventCommandsTest, ACaptionShowsAtOnceOnlyBeforeItsTrackHasUsedTime) {
+  struct Case {
+    const char* when;
+    int32_t tenths, firstStep;
+    bool atOnce;
+  };
+  for (const Case& c : {Case{"at 0", 0, 50, true}, Case{"at 0.1, reached in one step", 1, 100, true},
+                        Case{"at 0.1, reached in the second step", 1, 50, false}}) {
+    SCOPED_TRACE(c.when);
+    freshRoom();
+    cGame::closeCinematic();
+    ScriptBuilder builder;
+    builder.cutscene(1, 1).track(2, 0, 42);
+    if (c.tenths > 0) builder.key(0);
+    builder.key(c.tenths).cmd(58, {0, -1, 10, 20, 0}).key(100);
+    load(builder);
+    cGame::startEventTrack(0, false);
+    setTimeStep(c.firstStep);
+    cGame::stepEventTrack(0, 0);
+    setTimeStep(50);
+    if (!cGame::isCinematicActive()) cGame::stepEventTrack(0, 0);
+    setTimeStep(framePeriod);
+    ASSERT_TRUE(cGame::isCinematicActive());
+    EXPECT_EQ(cGame::cinematicKind(), 1);
+    EXPECT_EQ(cGame::cinematicPhase() == 2, c.atOnce) << "phase " << cGame::cinematicPhase();
+  }
+  cGame::closeCinematic();
 }
 
 TEST_F(EventCommandsTest, CommandsThatHandControlOnStopTheTrackAtItsKeyframe) {

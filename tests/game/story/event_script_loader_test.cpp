@@ -78,7 +78,6 @@ TEST_F(EventScriptLoaderTest, BrokenBlocksAreRefusedAndTheRoomHasNoCutscenes) {
   };
   const std::vector<uint8_t> whole = threeTracks().bytes();
   const Case cases[] = {
-      {"no keyframes", block([](ScriptBuilder& s) { s.cutscene(1, 1).track(0, 0); })},
       {"negative keyframe count", block([](ScriptBuilder& s) { s.cutscene(1, 1).track(0, 0).keyframes(-1).key(0); })},
       {"negative track count", block([](ScriptBuilder& s) { s.cutscene(1, -1).track(0, 0).key(0); })},
       {"negative command count",
@@ -89,7 +88,6 @@ TEST_F(EventScriptLoaderTest, BrokenBlocksAreRefusedAndTheRoomHasNoCutscenes) {
       {"the cutscene table cut short", {2, 1, 0, 1}},
       {"opcode 32", block([](ScriptBuilder& s) { s.cutscene(1, 1).track(0, 0).key(0).cmd(32); })},
       {"opcode 35", block([](ScriptBuilder& s) { s.cutscene(1, 1).track(0, 0).key(0).cmd(35); })},
-      {"unknown track type", block([](ScriptBuilder& s) { s.cutscene(1, 1).track(4, 0).key(0); })},
       {"a track past 32767 bytes", block([](ScriptBuilder& s) {
          s.cutscene(1, 2).track(0, 0);
          for (int k = 0; k < 1200; ++k) s.key(k).cmd(36, {0, 0, 0, 0}).cmd(36, {0, 0, 0, 0}).cmd(36, {0, 0, 0, 0});
@@ -113,6 +111,39 @@ TEST_F(EventScriptLoaderTest, BrokenBlocksAreRefusedAndTheRoomHasNoCutscenes) {
   trailing.push_back(99);
   EXPECT_EQ(loadLogged(trailing), "");
   EXPECT_EQ(events().trackCount, 3);
+}
+
+// One track with nothing to run (no keyframes, or a type the game does not
+// know) ends as it starts; the room keeps the rest of its script.
+TEST_F(EventScriptLoaderTest, ATrackWithNothingToRunEndsAloneAndTheRestPlays) {
+  struct Case {
+    const char* what;
+    int32_t type, keyframes;
+  };
+  for (const Case& c : {Case{"no keyframes", 0, 0}, Case{"an unknown type", 4, 1}, Case{"a negative type", -1, 2}}) {
+    SCOPED_TRACE(c.what);
+    cGame::clearScriptActors();
+    cActor* actor = scriptActor(9);
+    ScriptBuilder script;
+    script.cutscene(1, 2).cutscene(2, 1);
+    script.track(c.type, 0);
+    for (int32_t k = 0; k < c.keyframes; ++k) script.key(k).cmd(27, {50 + k});
+    script.track(2, 0, 9).key(0).cmd(27, {1}).key(3).cmd(27, {2});
+    script.track(2, 0, 9).key(0).cmd(27, {7});
+    const std::string log = loadLogged(script.bytes());
+    EXPECT_EQ(log.find("Event script refused"), std::string::npos) << log;
+    EXPECT_NE(log.find("it ends as it starts"), std::string::npos) << log;
+    ASSERT_EQ(events().trackCount, 3);
+    ASSERT_TRUE(cGame::startCutscene(0, 0, true, false, true));
+    EXPECT_EQ(events().trackReadPos->get(0), -1) << "the empty track ends at once";
+    EXPECT_EQ(actor->palette, 1) << "its neighbour runs";
+    setTimeStep(100);
+    for (int i = 0; i < 5; ++i) cGame::stepCutscene();
+    EXPECT_EQ(actor->palette, 2);
+    EXPECT_FALSE(cGame::isCutsceneActive()) << "the cutscene ends with the track that ran";
+    ASSERT_TRUE(cGame::playCutscene(1));
+    EXPECT_EQ(actor->palette, 7) << "the next cutscene is read in step";
+  }
 }
 
 TEST_F(EventScriptLoaderTest, EachLoadAppendsTheScriptSpritesAndResetsTheCutscene) {

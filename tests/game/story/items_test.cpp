@@ -90,18 +90,18 @@ TEST_F(ItemsTest, TheLevelRecordsFillBothTablesWithTheirOffsets) {
   EXPECT_EQ(cGame::findFreeCombination(), 2);
 }
 
-TEST_F(ItemsTest, ALaterStreamOfTheSameLoadDoesNotRedefineAnItem) {
+TEST_F(ItemsTest, ARoomsItemReplacesTheSharedItemWithItsId) {
   LevelStream shared;
   shared.record(itemOp, {1, 11, 0, 1, 1, 1, 0});
   loadLogged(shared);
   LevelStream room;
   room.record(itemOp, {2, 22, 0, 2, 2, 1, 0}).record(itemOp, {3, 33, 0, 3, 3, 1, 0});
-  // What follows the dropped records is still read in step.
+  // What follows the item records is still read in step.
   room.record(combinationOp, {2, 1, 2});
   const std::string log = loadLogged(room);
-  EXPECT_EQ(cGame::getItemField(1, 1), 11) << "the first definition stays";
-  EXPECT_EQ(cGame::getItemField(2, 1), 33) << "the room's second item is id 2, which nothing defined before";
-  EXPECT_NE(log.find("item 1 is defined by an earlier stream"), std::string::npos) << log;
+  EXPECT_EQ(cGame::getItemField(1, 1), 22) << "ids restart in each stream: the room's item 1 replaces the shared one";
+  EXPECT_EQ(cGame::getItemField(2, 1), 33);
+  EXPECT_NE(log.find("item 1 of an earlier stream is replaced"), std::string::npos) << log;
   EXPECT_NE(shellStatics().cGameShared.combinationTable->get(0), nullptr);
 
   // A new load starts a new table: ids 1.. are free again.

@@ -44,11 +44,16 @@ TestSpriteDescription raceSprite() {
 }
 
 // Button sprite: 65 animations of two steps, frames 90 x 90 but the touch
-// size (frame 109) 100 x 100.
+// size (frame 109) 100 x 100, and the side steps' buttons narrower (40
+// wide for the left one, animation 28, 60 for the right one, 34), so that
+// a button placed by the width of the wrong animation shows.
 TestSpriteDescription buttonSprite() {
   TestSpriteDescription d{.animations = 65, .steps = 2};
   d.frameBox = [](int frame) {
-    return frame == 109 ? TestFrameBox{-50, -50, 100, 100} : TestFrameBox{-45, -45, 90, 90};
+    if (frame == 109) return TestFrameBox{-50, -50, 100, 100};
+    if (frame / 2 == 28) return TestFrameBox{-20, -45, 40, 90};
+    if (frame / 2 == 34) return TestFrameBox{-30, -45, 60, 90};
+    return TestFrameBox{-45, -45, 90, 90};
   };
   d.stepOffset = [](int, int) { return TestStepOffset{0, 0}; };
   return d;
@@ -250,7 +255,7 @@ TEST_F(InteractionGameTest, ThePressThatBringsTheApproachTo80EndsIt) {
     EXPECT_EQ(race().raceRightSide->anim, c.ends ? 3 : 2);
     if (c.ends) {
       EXPECT_EQ(race().interactionButtonAnim, 28);
-      EXPECT_EQ(race().interactionButton->x, 297 - 45);
+      EXPECT_EQ(race().interactionButton->x, 297 - 20) << "half the left button's width left of the zone";
       EXPECT_EQ(race().interactionButton->y, 200 + 30) << "the middle of the zone";
       EXPECT_EQ(race().raceLeftSide->x, 297);
       EXPECT_EQ(race().raceRightSide->x, 503);
@@ -302,7 +307,7 @@ TEST_F(InteractionGameTest, TheLeftMarkerStopsOnlyInsideTheZone) {
     EXPECT_EQ(race().raceLeftSide->anim == 6, c.stops);
     if (c.stops) {
       EXPECT_EQ(race().interactionButtonAnim, 34);
-      EXPECT_EQ(race().interactionButton->x, 503 + 45);
+      EXPECT_EQ(race().interactionButton->x, 503 + 30) << "half the right button's width right of the zone";
       EXPECT_EQ(race().raceLeftY, c.y) << "a stopped marker stays";
     } else {
       EXPECT_EQ(race().raceLeftY, c.y + 3) << "it keeps bouncing";
@@ -608,25 +613,41 @@ TEST_F(TimingGaugeTest, TheGaugeStartsWithTheCharacterTakingAim) {
   }
 }
 
-TEST_F(TimingGaugeTest, AGaugeThatCannotBePlayedClosesItsMode) {
-  struct Case {
-    const char* why;
-    bool withFocus;
-    bool withSprite;
-  };
-  const Case cases[] = {{"no button sprite", true, false}, {"no focus character", false, true}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.why);
-    installSprite(buttonSlot, buttonSprite());
-    if (!c.withSprite) shell::setSprite(buttonSlot, nullptr);
-    cGame::setFocusActor(c.withFocus ? static_cast<cActor*>(m_hero) : nullptr);
-    testing::internal::CaptureStdout();
-    EXPECT_FALSE(openGauge());
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("no gauge"), std::string::npos);
-    EXPECT_NE(mode().interactionMode, 1) << "the world does not stand still";
-    EXPECT_NE(mode().interactionModeSeen, 1);
-    EXPECT_EQ(mode().interactionTarget, nullptr);
+TEST_F(TimingGaugeTest, AGaugeWithoutAFocusCharacterClosesItsMode) {
+  cGame::setFocusActor(nullptr);
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(openGauge());
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("no gauge"), std::string::npos);
+  EXPECT_NE(mode().interactionMode, 1) << "the world does not stand still";
+  EXPECT_NE(mode().interactionModeSeen, 1);
+  EXPECT_EQ(mode().interactionTarget, nullptr);
+}
+
+// The bar is lines and rectangles and the OK keys need no sprite: a room
+// without the button sprite still plays the gauge, and a finger still has
+// a button to hit.
+TEST_F(TimingGaugeTest, WithoutTheButtonSpriteTheGaugeStillPlays) {
+  shell::setSprite(buttonSlot, nullptr);
+  ASSERT_TRUE(openGauge());
+  EXPECT_TRUE(cGame::isInteractionActive());
+  EXPECT_TRUE(race().gaugeRunning);
+  javax_microedition_lcdui_Image* screen = javax_microedition_lcdui_Image::createImage(800, 480);
+  shellStatics().cGameLoop.graphics = screen->getGraphics();
+  for (int frame = 0; frame < 28; ++frame) {
+    stepGauge();
+    cGame::paintGaugeGame();
   }
+  EXPECT_EQ(race().gaugeValue, 112);
+  const SensibleRectangle* ok = area(218);
+  ASSERT_NE(ok, nullptr) << "the OK button can be touched";
+  EXPECT_GT(ok->width, 40);
+  EXPECT_GT(ok->height, 40);
+  EXPECT_TRUE(ok->contains(544, 330)) << "where the button stands";
+  press(okKey);
+  stepGauge();
+  EXPECT_TRUE(race().gaugeSucceeded);
+  for (int frame = 0; frame < 30 && cGame::isInteractionActive(); ++frame) stepGauge();
+  EXPECT_FALSE(cGame::isInteractionActive()) << "the object opens and the mode is left";
 }
 
 TEST_F(TimingGaugeTest, TheBarSwingsUpTo128AndBack) {

@@ -94,9 +94,13 @@ TEST_F(RoomRestoreTest, TheTriggersBonusSecondsExtendARunningCountdown) {
 }
 
 TEST_F(RoomRestoreTest, ActorsMadeSinceAreGoneAndTheStartActionRunsAgain) {
-  addAction(60, {9, 4, -1, -1, 0});  // id 9: line 4
+  // The snapshot holds the start action's index, as the room's load hands
+  // it over; the entry at index 1 is the start action, whose id is 9, and
+  // the entry with id 1 is another action altogether.
+  addAction(60, {1, 7, -1, -1, 0});  // index 0, id 1: line 7
+  addAction(60, {9, 4, -1, -1, 0});  // index 1, id 9: line 4
   cActor* kept = withId(5, 13, 10, 10);
-  cGame::snapshotRoomState(false, 9);
+  cGame::snapshotRoomState(false, cGame::findActionById(9));
   cActor* scripted = withId(6, 13, 20, 20);
   scripted->flags |= scriptSpawned;
   cActor* spawned = withId(7, ActorKind::SPAWNED, 30, 30);

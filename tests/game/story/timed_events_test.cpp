@@ -81,17 +81,29 @@ TEST_F(TimedEventTest, TheAlarmSlidesItsCaptionInThenRunsToItsEndOnce) {
 }
 
 TEST_F(TimedEventTest, OutsideTheFightingChaptersTheAlarmOnlyResets) {
+  // A finished alarm is reset too, so the next fight's alarm sounds; a
+  // running sequence (here the player's defeat) plays out.
+  const struct {
+    int32_t before, after;
+  } phases[] = {{-1, -1}, {-2, -1}, {4, 4}};
   for (int32_t chapter : {0, 5, 9}) {
-    SCOPED_TRACE(chapter);
-    cGame::setChapter(chapter);
-    cGame::startCaptionPhase(-1);
-    cGame::startCaptionSequence();
-    EXPECT_EQ(cGame::timedPhase(), -1);
-    EXPECT_EQ(timed().timedCaption, nullptr);
+    for (const auto& p : phases) {
+      SCOPED_TRACE(testing::Message() << "chapter " << chapter << ", phase " << p.before);
+      cGame::setChapter(chapter);
+      cGame::startCaptionPhase(p.before);
+      cGame::startCaptionSequence();
+      EXPECT_EQ(cGame::timedPhase(), p.after);
+      if (p.after == -1) {
+        EXPECT_EQ(timed().timedCaption, nullptr);
+      }
+    }
   }
+  cGame::startCaptionPhase(-2);
+  cGame::setChapter(5);
+  cGame::startCaptionSequence();
   cGame::setChapter(7);
   cGame::startCaptionSequence();
-  EXPECT_EQ(cGame::timedPhase(), 0);
+  EXPECT_EQ(cGame::timedPhase(), 0) << "re-armed, the alarm sounds in the next fight";
 }
 
 TEST_F(TimedEventTest, AForegroundCutsceneHoldsThePhaseButItsClockRuns) {

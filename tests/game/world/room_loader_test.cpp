@@ -233,12 +233,15 @@ TEST_F(RoomLoaderTest, ItemsRestartTheirIdsInEveryStreamAndCombinationsFill) {
   EXPECT_NE(shellStatics().cGameShared.combinationTable->get(0), nullptr);
   LevelStream second;
   second.record(50, {4, 9, 0, 0, 0, 0, 0});
-  // A stream of the same load does not take an id already defined.
+  // A later stream of the same load counts from 1 again: its item 1 takes
+  // the place of the earlier one, and item 2 stays.
   load(second);
-  EXPECT_EQ(cGame::getItemField(1, 1), 2);
+  EXPECT_EQ(cGame::getItemField(1, 1), 9);
+  EXPECT_EQ(cGame::getItemField(2, 1), 3);
   cGame::createItemTable();
   load(second);
   EXPECT_EQ(cGame::getItemField(1, 1), 9) << "the next load's first item is id 1 again";
+  EXPECT_EQ(cGame::getItemField(2, 1), -1) << "a new table";
 }
 
 TEST_F(RoomLoaderTest, TheCreatureTargetRuleFollowsTheProgress) {
