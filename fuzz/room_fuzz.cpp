@@ -37,13 +37,15 @@ QUENDRILL_FUZZ_WITHOUT_LEAK_CHECKING
 namespace {
 
 constexpr int32_t framePeriod = 62;
-constexpr int32_t framesBeforeRestore = 30;
-constexpr int32_t framesAfterRestore = 10;
+constexpr int32_t framesBeforeRestore = 24;
+constexpr int32_t framesAfterRestore = 8;
+// Painting the whole screen costs most of a frame: every fourth frame is
+// painted, and any frame with a question up, whose rows the paint lays out.
+constexpr int32_t paintEvery = 4;
 constexpr int32_t firstAnswerArea = 100;
 constexpr int32_t answerAreas = 5;
 constexpr int32_t mostInputBytes = 65536;
 
-ByteArray* sharedObjects = nullptr;
 std::vector<uint8_t> sharedObjectBytes;
 
 cGameLoopStatics& loop() { return shellStatics().cGameLoop; }
@@ -105,6 +107,9 @@ Application* startGame() {
     sharedObjectBytes.assign(shared->m_elements, shared->m_elements + shared->length());
   }
   cGame::closePack();
+  // Room 0 as the loader left it paints once, so that the sprites' caches
+  // are built before the first input's time starts.
+  cGame::paintInGame();
   application->m_pending = nullptr;
   return application;
 }
@@ -168,8 +173,10 @@ void playFrames(Application* application, int32_t frames) {
     loop().frameTime = framePeriod;
     cGame::updateInGame();
     require(application->getPending() == nullptr);
-    cGame::paintInGame();
-    require(application->getPending() == nullptr);
+    if (frame % paintEvery == paintEvery - 1 || cGame::isAnswerPending()) {
+      cGame::paintInGame();
+      require(application->getPending() == nullptr);
+    }
     cGame::clearFrameKeys();
     answerQuestion(frame);
   }

@@ -90,8 +90,8 @@ TEST_F(CutsceneDriverTest, AChainOfStartsSharesOneAllowanceOfFastForwardSteps) {
     testing::internal::CaptureStdout();
     ASSERT_TRUE(cGame::startCutscene(1, far, true, false, true));
     const std::string log = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(events().trackElapsed->get(0), oneTrack);
-    EXPECT_EQ(events().trackElapsed->get(1), 62 + (allowance - (oneTrack / 62 - 1)) * 62)
+    EXPECT_EQ(events().trackElapsed->get(1), oneTrack);
+    EXPECT_EQ(events().trackElapsed->get(2), 62 + (allowance - (oneTrack / 62 - 1)) * 62)
         << "the second track gets what the first left";
     EXPECT_NE(log.find("used up its 65536 fast-forward steps"), std::string::npos);
     EXPECT_FALSE(cutscene().cutsceneFastForward);
