@@ -19,8 +19,9 @@ ROOT = Path(__file__).resolve().parent.parent
 CORPUS = ROOT / "fuzz" / "corpus"
 
 # Input caps of the targets (LLVMFuzzerTestOneInput returns early above them).
-CAPS = {"sprite": 128 << 10, "sprite_text": 128 << 10, "resource_pack": 64 << 10, "kivra_pack": 64 << 10,
-        "text_pack": 64 << 10, "typed_array": 64 << 10, "tile_layer": 16 << 10}
+CAPS = {"sprite": 256 << 10, "sprite_text": 256 << 10, "resource_pack": 64 << 10, "kivra_pack": 64 << 10,
+        "text_pack": 64 << 10, "typed_array": 64 << 10, "tile_layer": 16 << 10, "level_records": 64 << 10,
+        "event_script": 16 << 10, "room": 64 << 10}
 # lzma_fuzz unpacks at most this much.
 LZMA_MAX_UNPACKED = 256 << 10
 
@@ -177,8 +178,18 @@ def main():
     for i, (stored, name) in enumerate(varied(packed, key=lambda p: len(p[0]))):
         add("lzma", "%s_%d" % (name, i), stored)
 
-    # Resource packs whole: the level pack and a map pack (one part each).
+    # Every room's level records and event script, and both together as the
+    # room target reads them (u16 length of the records first).
     levels = open_pack(LEVEL_PACK)
+    if levels is not None:
+        add("level_records", "shared", levels.data(0))
+        for room in range((len(levels.entries) - 1) // 2):
+            records, script = levels.data(2 * room + 1), levels.data(2 * room + 2)
+            add("level_records", "room%d" % room, records)
+            add("event_script", "room%d" % room, script)
+            add("room", "room%d" % room, struct.pack("<H", len(records)) + records + script)
+
+    # Resource packs whole: the level pack and a map pack (one part each).
     if levels is not None and len(levels.parts) == 1:
         add("resource_pack", pack_name(LEVEL_PACK), b"\x00" + levels.parts[0])
     if maps:
@@ -199,6 +210,7 @@ def main():
 
     for target, files in sorted(seeds.items()):
         folder = CORPUS / target
+        folder.mkdir(exist_ok=True)
         for old in folder.glob("data_bar_*"):
             old.unlink()
         for name, seed in sorted(files.items()):

@@ -2,8 +2,9 @@
 // Whatever they hold: the block is refused or its tracks lie back to back
 // inside it; every cutscene can be started, stepped, fast-forwarded and
 // skipped without anything staying pending, and every skip comes back.
-// Seeds: scripts assembled from content/levels/room0.evs and
-// fuzz/event_script_seeds/*.evs.
+// Seeds: every room's script (cut_seeds.py), scripts assembled from
+// fuzz/event_script_seeds/*.evs, and the chains of starts that stalled
+// (stall_scripts.py).
 #include <cstdint>
 #include <cstring>
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "fuzz/fuzz_leak_checking.h"
 #include "fuzz/fuzz_require.h"
 #include "fuzz/game_fuzz_support.h"
 #include "game/GameStatics.h"
@@ -12,6 +13,8 @@
 #include "game/world/cActor.h"
 #include "runtime/Application.h"
 #include "runtime/lang/Arrays.h"
+
+QUENDRILL_FUZZ_WITHOUT_LEAK_CHECKING
 
 namespace {
 

@@ -1,9 +1,13 @@
 // Feeds every file of the folders and files named on the command line to the
-// fuzz target once, for compilers without libFuzzer; libFuzzer's flags
-// (-name=value) are passed over. Fails when nothing was fed, so that a
+// fuzz target once, for compilers without libFuzzer; of libFuzzer's flags
+// (-name=value) it keeps -timeout=<seconds>, as libFuzzer does: an input that
+// runs longer fails the replay. Fails when nothing was fed, so that a
 // missing corpus does not pass unnoticed.
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,10 +18,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace {
 
-void feed(const std::filesystem::path& file) {
+// False when the input ran past the time-out (seconds; 0: none).
+bool feed(const std::filesystem::path& file, double timeout) {
   std::ifstream stream(file, std::ios::binary);
   const std::vector<char> bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  const auto start = std::chrono::steady_clock::now();
   LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (timeout <= 0 || seconds <= timeout) return true;
+  std::printf("%s ran %.1f s, past the %g s time-out\n", file.c_str(), seconds, timeout);
+  return false;
 }
 
 }  // namespace
@@ -25,6 +35,11 @@ void feed(const std::filesystem::path& file) {
 int main(int argumentCount, char** arguments) {
   LLVMFuzzerInitialize(&argumentCount, &arguments);
   int fed = 0;
+  int late = 0;
+  double timeout = 0;
+  for (int i = 1; i < argumentCount; ++i) {
+    if (std::strncmp(arguments[i], "-timeout=", 9) == 0) timeout = std::atof(arguments[i] + 9);
+  }
   for (int i = 1; i < argumentCount; ++i) {
     if (arguments[i][0] == '-') continue;
     const std::filesystem::path path(arguments[i]);
@@ -32,14 +47,14 @@ int main(int argumentCount, char** arguments) {
     if (std::filesystem::is_directory(path, error)) {
       for (const auto& entry : std::filesystem::directory_iterator(path)) {
         if (!entry.is_regular_file()) continue;
-        feed(entry.path());
+        late += feed(entry.path(), timeout) ? 0 : 1;
         ++fed;
       }
     } else if (std::filesystem::is_regular_file(path, error)) {
-      feed(path);
+      late += feed(path, timeout) ? 0 : 1;
       ++fed;
     }
   }
-  std::printf("replayed %d inputs\n", fed);
-  return fed > 0 ? 0 : 1;
+  std::printf("replayed %d inputs, %d past the time-out\n", fed, late);
+  return fed > 0 && late == 0 ? 0 : 1;
 }

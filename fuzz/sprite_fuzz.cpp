@@ -23,8 +23,8 @@ Application* startRuntime() { return toolkitfuzz::startRuntimeWithLanguageClasse
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Application* application = startRuntime();
-  // The largest real sprites are near 90 KB.
-  if (size > (128u << 10)) return 0;
+  // Above the largest real sprite (near 150 KB).
+  if (size > (256u << 10)) return 0;
   ByteArray* bytes = newByteArray(static_cast<int32_t>(size));
   if (bytes == nullptr) return 0;
   if (size > 0) std::memcpy(bytes->m_elements, data, size);

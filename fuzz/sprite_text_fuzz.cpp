@@ -35,7 +35,7 @@ Application* startRuntime() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Application* application = startRuntime();
-  if (size < 3 || size > (128u << 10)) return 0;
+  if (size < 3 || size > (256u << 10)) return 0;
   const size_t blockSize = std::min<size_t>(size - 3, size_t(data[0] | data[1] << 8 | data[2] << 16));
   ByteArray* bytes = newByteArray(int32_t(blockSize));
   if (bytes == nullptr) return 0;

@@ -32,6 +32,18 @@ constexpr int32_t mostFastForwardSteps = 65536;
 // A start whose first step starts a cutscene again (itself, or round a
 // ring) nests; past this depth the start is refused.
 constexpr int32_t deepestNestedStart = 8;
+// A start's fast-forward and those of the starts it chains into (a track
+// that starts a cutscene, taken up after the fast-forward or at once)
+// together step the script no more often than this beyond each track's
+// first step: enough for the longest track once. Without it a chain of
+// starts 8 deep, each fast-forwarding 127 tracks, holds a frame for seconds,
+// and a looping cutscene that chains so does it again every frame.
+constexpr int32_t mostChainedFastForwardSteps = 65536;
+// A skip steps the running cutscene's tracks no more often than this in
+// all: a real cutscene needs a few hundred, a script of 127 tracks that run
+// for an hour would hold the frame for seconds.
+constexpr int32_t mostSkippedTrackSteps = 65536;
+int32_t chainStepsLeft = 0;
 int32_t nestedStarts = 0;
 
 cGameCutsceneStatics& cutscene() { return storyStatics().cGameCutscene; }
@@ -79,6 +91,21 @@ class ScriptTimeStep {
   int32_t m_saved;
 };
 
+// One more fast-forward step of the chain's, if any are left; the first
+// refusal in a chain is logged.
+bool takeChainStep(int32_t index) {
+  if (chainStepsLeft > 0) {
+    --chainStepsLeft;
+    return true;
+  }
+  if (chainStepsLeft == 0) {
+    debugLog("Cutscene %d: its chain of starts has used up its %d fast-forward steps; the fast-forward stops short",
+             index, mostChainedFastForwardSteps);
+    chainStepsLeft = -1;
+  }
+  return false;
+}
+
 void fastForward(int32_t index, int32_t first, int32_t tenths) {
   cutscene().cutsceneFastForward = tenths > 0;
   const ScriptTimeStep step;
@@ -89,7 +116,7 @@ void fastForward(int32_t index, int32_t first, int32_t tenths) {
     do {
       cGame::stepEventTrack(first + k, index);
       budget -= timeStep();
-    } while (budget > timeStep() && ++steps < mostFastForwardSteps);
+    } while (budget > timeStep() && ++steps < mostFastForwardSteps && takeChainStep(index));
   }
   cutscene().cutsceneFastForward = false;
 }
@@ -141,6 +168,7 @@ bool cGameStory::startCutscene(int32_t index, int32_t tenths, bool background, b
   }
   const int32_t count = loadElement(script().cutsceneTrackCounts, index);
   for (int32_t k = 0; k < count; ++k) startEventTrack(first + k, loop);
+  if (nestedStarts == 0) chainStepsLeft = mostChainedFastForwardSteps;
   ++nestedStarts;
   const uint32_t deferralsBefore = deferrals;
   fastForward(index, first, tenths);
@@ -219,9 +247,12 @@ void cGameStory::skipCutscene() {
   {
     const ScriptTimeStep step;
     int32_t steps = 0;
+    int32_t trackSteps = 0;
     while (c.currentCutscene >= 0 && !isCutsceneFinished(c.currentCutscene) && !deferredStartPending()) {
-      if (++steps > mostFastForwardSteps) {
-        // A looping cutscene, or a track that never gets on: it ends here.
+      trackSteps += loadElement(script().cutsceneTrackCounts, c.currentCutscene);
+      if (++steps > mostFastForwardSteps || trackSteps > mostSkippedTrackSteps) {
+        // A looping cutscene, a track that never gets on, or tracks that
+        // run for too long: it ends here.
         debugLog("Cutscene %d does not finish when skipped: it is ended", c.currentCutscene);
         c.cutsceneFastForward = false;
         endCutscene(c.currentCutscene);

@@ -134,7 +134,9 @@ void applyRecord(const ActorRecord& r, cActor* actor) {
   }
   actor->setParams(r.params, r.paramCount);
   actor->reset();
-  if (r.kind == ActorKind::PLAYER) {
+  // The record's kind is the snapshot's word; the actor of its id may be
+  // another class, whose object has no item slots to write.
+  if (r.kind == ActorKind::PLAYER && Object::instanceOf(actor, classid::cActorMC) != 0) {
     auto* partner = static_cast<cActorMC*>(actor);
     partner->items = newObjectArray(carriedSlots);
     for (int32_t i = 0; i < r.carriedCount && partner->items != nullptr; ++i) {

@@ -71,6 +71,52 @@ TEST_F(CutsceneDriverTest, AFastForwardStepsEachTrackByTheBudget) {
   }
 }
 
+// A start and the starts it chains into share one allowance of
+// fast-forward steps, so that a chain of starts each fast-forwarded far
+// cannot hold the frame for seconds; the next start has its own.
+TEST_F(CutsceneDriverTest, AChainOfStartsSharesOneAllowanceOfFastForwardSteps) {
+  constexpr int32_t far = 32767;
+  constexpr int32_t allowance = 65536;
+  ScriptBuilder script;
+  script.cutscene(1, 1).track(0, 0).key(0).key(far);
+  script.cutscene(2, 2).track(0, 0).key(0).key(far).track(0, 0).key(0).key(far);
+  load(script);
+  setTimeStep(62);
+  ASSERT_TRUE(cGame::startCutscene(0, far, true, false, true));
+  const int32_t oneTrack = events().trackElapsed->get(0);
+  ASSERT_GT(oneTrack, 62 * 50000) << "the longest fast-forward of one track is whole";
+  for (int32_t pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(cGame::startCutscene(1, far, true, false, true));
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(events().trackElapsed->get(1), oneTrack);
+    EXPECT_EQ(events().trackElapsed->get(2), 62 + (allowance - (oneTrack / 62 - 1)) * 62)
+        << "the second track gets what the first left";
+    EXPECT_NE(log.find("used up its 65536 fast-forward steps"), std::string::npos);
+    EXPECT_FALSE(cutscene().cutsceneFastForward);
+  }
+
+  // A cutscene that starts itself from its first keyframe, fast-forwarded,
+  // looping or not: once the allowance is spent every start of the chain
+  // steps its tracks once.
+  for (const bool loop : {false, true}) {
+    SCOPED_TRACE(loop);
+    ScriptBuilder chain;
+    chain.cutscene(1, 1).track(0, 0).key(0).cmd(64, {1, far, false, loop}).key(far);
+    load(chain);
+    const int32_t startsBefore = cutscene().startCount;
+    testing::internal::CaptureStdout();
+    cGame::startCutscene(0, far, true, loop, true);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(cutscene().startCount - startsBefore, 8) << "the chain is cut at its depth";
+    EXPECT_EQ(cGame::currentCutscene(), 0);
+    EXPECT_EQ(events().trackElapsed->get(0), 62) << "the last start had no steps left to fast-forward";
+    EXPECT_NE(log.find("used up its 65536 fast-forward steps"), std::string::npos);
+    cGame::endCutscene(cGame::currentCutscene());
+  }
+}
+
 TEST_F(CutsceneDriverTest, AFastForwardWithoutTimeStillEnds) {
   scriptActor(9);
   load(countingCutscene(40));
@@ -342,6 +388,26 @@ TEST_F(CutsceneDriverTest, SkippingEndsWhatWouldNeverEnd) {
     }
     cGame::endCutscene(cGame::currentCutscene());
   }
+}
+
+// A skip steps the tracks a bounded number of times in all: four tracks
+// that would each run for almost an hour are ended instead.
+TEST_F(CutsceneDriverTest, ASkipOfManyLongTracksEndsWithinItsSteps) {
+  ScriptBuilder script;
+  script.cutscene(1, 4);
+  for (int32_t t = 0; t < 4; ++t) script.track(0, 0).key(0).key(30000).cmd(78, {1});
+  load(script);
+  setTimeStep(62);
+  bool& lastKeyframeRan = worldStatics().cGamePlay.actionButtonEnabled;
+  lastKeyframeRan = false;
+  ASSERT_TRUE(cGame::playCutscene(0));
+  testing::internal::CaptureStdout();
+  cGame::skipCutscene();
+  const std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_NE(log.find("does not finish when skipped"), std::string::npos);
+  EXPECT_FALSE(cGame::isCutsceneActive());
+  EXPECT_FALSE(lastKeyframeRan) << "no track ran its hour";
+  EXPECT_FALSE(cutscene().cutsceneFastForward);
 }
 
 TEST_F(CutsceneDriverTest, TheSkipControlInBothModes) {

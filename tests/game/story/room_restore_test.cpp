@@ -132,6 +132,23 @@ TEST_F(RoomRestoreTest, ARecordCutShortIsNotReadPastTheSnapshot) {
   EXPECT_EQ(second->getPixelX(), firstLast ? 20 : 500);
 }
 
+// A character's record whose id now names an actor of another kind (room
+// data may give two actors one id) writes no carried items into it: that
+// object has no such slots (the sanitizer builds see the write).
+TEST_F(RoomRestoreTest, ACharactersRecordOnAnotherKindOfActorCarriesNothing) {
+  cActorMC* partner = cActorMC::create(ActorKind::PLAYER, 0, newIntArray(3));
+  partner->id = 3;
+  partner->setParams(newIntArray(8), 8);
+  partner->items = newObjectArray(15);
+  cGame::snapshotRoomState(false, -1);
+  partner->unlink();
+  cActor* other = withId(3, 13, 100, 200);
+  ASSERT_EQ(cActor::findById(3), other);
+  cGame::restoreRoomSnapshot();
+  EXPECT_EQ(cActor::findById(3), other);
+  EXPECT_EQ(other->getPixelX(), 0) << "the rest of the record still applies";
+}
+
 TEST_F(RoomRestoreTest, CarriedItemCountsAreReadUnsigned) {
   cActorMC* partner = cActorMC::create(ActorKind::PLAYER, 0, newIntArray(3));
   partner->id = 3;
