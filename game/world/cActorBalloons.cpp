@@ -40,7 +40,7 @@ bool meetsTopBar(int32_t x, int32_t y, int32_t w) {
 }
 
 // The balloon moved beside a control it would run under: along the top bar
-// into the nearest gap that holds it, else below the bar; beside the pad or
+// into a gap close by that holds it, else below the bar; beside the pad or
 // the big button, or above both when neither side has room.
 void keepClearOfControls(int32_t& x, int32_t& y, int32_t w, int32_t h) {
   const auto underButton = [&] { return x < buttonRight && x + w > buttonLeft && y + h > buttonTop; };
@@ -56,7 +56,7 @@ void keepClearOfControls(int32_t& x, int32_t& y, int32_t w, int32_t h) {
       if (best < 0 || std::abs(candidate - x) < std::abs(best - x)) best = candidate;
     }
   }
-  if (best >= 0 && std::abs(best - x) <= 2 * w) x = best;
+  if (best >= 0 && std::abs(best - x) <= std::max(w / 2, 80)) x = best;
   else y = topBarBottom;
 }
 
