@@ -11,7 +11,11 @@
 
 #include "app/Screenshot.h"
 #include "game/GameStatics.h"
+#include "game/shell/GameState.h"
+#include "game/shell/cGame.h"
 #include "game/shell/cGameStaticsAccess.h"
+#include "game/toolkit/ASprite.h"
+#include "game/toolkit/CVLibPlayer.h"
 #include "game/world/cActor.h"
 #include "wince/clock.h"
 #include "wince/display_screen.h"
@@ -414,13 +418,34 @@ void Harness::reportWhere(uint32_t frame) {
 }
 
 void Harness::logWhere(uint32_t frame) {
-  const cActor* focus = worldStatics().cGamePlay.focusActor;
+  cActor* focus = worldStatics().cGamePlay.focusActor;
   if (focus == nullptr) {
     logPrintf("Harness: frame %u: no focus character\n", frame);
-  } else {
-    logPrintf("Harness: frame %u: the focus character stands at %d,%d\n", frame, focus->getPixelX(),
-              focus->getPixelY());
+    return;
   }
+  // Where its picture is on the screen, and whether the player has it in
+  // hand: tests hold that against the HUD's controls.
+  const int32_t cameraX = worldStatics().cGamePlay.cameraPixelX;
+  const int32_t cameraY = worldStatics().cGamePlay.cameraPixelY;
+  int32_t left = focus->getPixelX() - cameraX, top = focus->getPixelY() - cameraY;
+  int32_t right = left, bottom = top;
+  const CVLibPlayer* player = focus->player;
+  if (player != nullptr && player->sprite != nullptr && player->anim >= 0 &&
+      player->anim < player->sprite->getAnimCount() && player->sprite->getAFrameCount(player->anim) > player->aframe) {
+    ASprite* sprite = player->sprite;
+    const int32_t shown = sprite->getAFrameFrame(player->anim, player->aframe);
+    if (shown >= 0) {
+      left += sprite->getFrameX(shown) + sprite->getAFrameOffsetX(player->anim, player->aframe);
+      top += sprite->getFrameY(shown) + sprite->getAFrameOffsetY(player->anim, player->aframe);
+      right = left + sprite->getFrameWidth(shown);
+      bottom = top + sprite->getFrameHeight(shown);
+    }
+  }
+  const bool inPlay = shell::machine().currentState == GameState::inGame && !cGame::isCutsceneActive() &&
+                      !cGame::isCinematicActive() && !cGame::isConversationActive() &&
+                      !cGame::isInteractionActive();
+  logPrintf("Harness: frame %u: the focus character stands at %d,%d; its picture on screen %d,%d to %d,%d%s\n",
+            frame, focus->getPixelX(), focus->getPixelY(), left, top, right, bottom, inPlay ? "; in play" : "");
 }
 
 void Harness::takeScreenshots(uint32_t frame) {

@@ -269,6 +269,8 @@ class cGame : public javax_microedition_lcdui_Canvas,
   static void drawText(int32_t fontIndex, int32_t palette, String* text, int32_t x, int32_t y, int32_t anchor);
   // The hint box over play, while a hint is shown.
   static void paintInfoBox();
+  // Another text holds the screen; the hint box waits and its time stands.
+  static bool isNoticeWaiting();
 
   // --- overlays and frame snapshots (cGameOverlays.cpp)
   static void paintPortraitNotice();
@@ -369,6 +371,7 @@ class cGame : public javax_microedition_lcdui_Canvas,
   static bool updateTimedEvent();
   // The timed-event phase: -1 none, -2 finished, else 0..4.
   static int32_t timedPhase();
+  static bool isTimedCaptionShown();
   static void paintTimedEvent();
   static void paintTimerOverlay();
   static void updateConversation();

@@ -8,6 +8,8 @@
 #include "platform/javax_microedition_lcdui/javax_microedition_lcdui_Graphics.h"
 #include "runtime/lang/ObjectArray.h"
 #include "runtime/lang/String.h"
+#include "runtime/lang/StringBuffer.h"
+#include "runtime/object/ObjectFactory.h"
 
 using namespace shell;
 using Graphics = javax_microedition_lcdui_Graphics;
@@ -78,6 +80,49 @@ void setFontPalette(ASprite* font, int32_t palette) {
   if (font != nullptr) font->setPalette(palette);
 }
 
+int32_t lineCount(String* lines) {
+  int32_t count = 1;
+  for (int32_t i = 0; i < lines->length(); ++i) count += lines->charAt(i) == u'\n' ? 1 : 0;
+  return count;
+}
+
+// One paragraph wrapped at the narrowest width that needs no more lines
+// than the box's full width: its lines come out even instead of a full line
+// and a word left alone under it.
+String* balancedParagraph(ASprite* font, String* paragraph) {
+  String* widest = font->wrapTextToString(paragraph, boxTextWidth);
+  if (widest == nullptr) return paragraph;
+  const int32_t lines = lineCount(widest);
+  if (lines < 2) return widest;
+  int32_t narrow = boxTextWidth / 2;
+  int32_t wide = boxTextWidth;
+  while (narrow < wide) {
+    const int32_t mid = (narrow + wide) / 2;
+    String* wrapped = font->wrapTextToString(paragraph, mid);
+    if (wrapped != nullptr && lineCount(wrapped) <= lines) wide = mid;
+    else narrow = mid + 1;
+  }
+  String* balanced = wide < boxTextWidth ? font->wrapTextToString(paragraph, wide) : widest;
+  return balanced != nullptr ? balanced : widest;
+}
+
+// Each paragraph balanced on its own: a short one does not hold a long
+// one to its width.
+String* balancedLines(ASprite* font, String* text) {
+  StringBuffer* lines = newObject<StringBuffer>();
+  if (lines == nullptr) return font->wrapTextToString(text, boxTextWidth);
+  for (int32_t start = 0; start <= text->length();) {
+    int32_t end = text->indexOf(u'\n', start);
+    if (end < 0) end = text->length();
+    String* paragraph = balancedParagraph(font, text->substring(start, end));
+    if (paragraph == nullptr) return font->wrapTextToString(text, boxTextWidth);
+    if (start > 0) lines->append(u'\n');
+    lines->append(paragraph);
+    start = end + 1;
+  }
+  return lines->toString();
+}
+
 void storeBoxText(int32_t textId, String* text) {
   cGameBoxStatics& state = box();
   state.messageBoxTextId = textId;
@@ -86,7 +131,7 @@ void storeBoxText(int32_t textId, String* text) {
   state.messageBoxDrawn = false;
   state.messageBoxGuardY = -1;
   ASprite* font = spriteAt(titleFontSlot);
-  state.messageBoxLines = font != nullptr && text != nullptr ? font->wrapTextToString(text, boxTextWidth) : text;
+  state.messageBoxLines = font != nullptr && text != nullptr ? balancedLines(font, text) : text;
   int32_t height = 0;
   if (font != nullptr && state.messageBoxLines != nullptr) {
     font->measureText(state.messageBoxLines, nullptr);

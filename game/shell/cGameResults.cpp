@@ -40,7 +40,7 @@ constexpr int32_t rightTop = 24;
 constexpr int32_t centre = 3;
 
 // {label text, index of the count or -1, index of the score} per row.
-constexpr int32_t rowTable[][3] = {{237, 1, 2}, {238, 3, 4}, {239, 5, 6}, {240, 7, 8}, {241, -1, 9}, {243, -1, 0}};
+constexpr int32_t rowTable[][3] = {{237, 1, 2}, {238, 3, 4}, {239, 5, 6}, {240, 7, 8}, {241, 10, 9}, {243, -1, 0}};
 
 int32_t result(int32_t index) {
   IntArray* results = shellStatics().cGameShared.results;
@@ -195,8 +195,10 @@ void cGame::stateResults(int32_t message) {
       if (page.resultsAnim != nullptr) {
         page.resultsAnim->setSprite(spriteAt(gradeSpriteSlot));
         page.resultsAnim->setAnim(result(12), 0);
-        page.resultsAnim->x = 540;
-        page.resultsAnim->y = 345;
+        // Beside the "Rank" label, between the rule under the total and the
+        // panel's bottom edge.
+        page.resultsAnim->x = 460;
+        page.resultsAnim->y = 360;
       }
       page.resultsPhase = 0;
       page.resultsRow = -1;
@@ -259,14 +261,15 @@ void cGame::paintResults() {
     const int32_t shown = std::clamp(page.resultsFade, 0, 255);
     if (shown < 255) fillRectWithColourTile(0, titleY - 30, 800, 60, (255 - shown) << 24);
   }
+  // A box over the results is the page: the table and its prompt would
+  // show through it.
+  if (states().messageBoxShown) return;
   if (phase >= 3) {
     if (ASprite* panel = spriteAt(gradeSpriteSlot)) panel->paintFrame(g, 1, 400, 240, 0, 0, 0);
     const int32_t top = shellStatics().IMenus.menuTop;
     for (int32_t row = 0; row <= page.resultsRow && row < rowCount(); ++row) paintResultsRow(row, top + 30 * row);
-    if (!states().messageBoxShown) {
-      addTouchArea(2, 2, 796, 476, fullScreenArea);
-      touch().touchAreasComplete = true;
-    }
+    addTouchArea(2, 2, 796, 476, fullScreenArea);
+    touch().touchAreasComplete = true;
   }
   if (phase >= 4) {
     drawText(rowFontSlot, 1, getText(244), 400, shellStatics().IMenus.menuBottom, rightTop);

@@ -21,6 +21,7 @@
 namespace {
 
 constexpr int32_t resultCount = 13;
+constexpr int32_t suppliesKeptCount = 10;
 constexpr int32_t maxResultsCounter = 32767;  // the record keeps it as s16
 constexpr int32_t maxChaptersOpen = 10;
 
@@ -106,6 +107,8 @@ void cGame::computeResultScores() {
   results->set(4, r(3) * 100);
   results->set(6, r(5) * 150);
   results->set(8, r(7) * -200);
+  // The supplies' count beside their score, as every other row has.
+  results->set(suppliesKeptCount, p(0) + p(1) + p(2) + p(3) + p(4) + p(5));
   results->set(9, (p(0) + p(3)) * 50);
   results->set(9, r(9) + (p(1) + p(4)) * 100);
   results->set(9, r(9) + (p(2) + p(5)) * 150);

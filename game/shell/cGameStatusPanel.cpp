@@ -137,7 +137,8 @@ void cGame::paintStatusPanel() {
     overlay->y = 50;
     overlay->paint();
   }
-  paintAmmunition(character);
+  // A cutscene's skip prompt takes the top bar's middle; the count waits.
+  if (!(isCutsceneActive() && cutsceneSkipOffered())) paintAmmunition(character);
 }
 
 void cGame::paintGauge(int32_t value, int32_t max, int32_t iconFrame) {
@@ -146,12 +147,14 @@ void cGame::paintGauge(int32_t value, int32_t max, int32_t iconFrame) {
   ASprite* gauge = spriteAt(panelSlot);
   if (g == nullptr || gauge == nullptr) return;
   gauge->setPalette(0);
-  paintFrameAt(gauge, 17, 495, 465);
-  paintFrameAt(gauge, iconFrame, 495, 465);
-  paintFrameAt(gauge, 15, 388, 447);
-  g->setClip(388, 447, share(gauge->getFrameWidth(14), value, max), gauge->getFrameHeight(14));
+  // Between the pad and the big button, clear of both.
+  constexpr int32_t left = 328;
+  paintFrameAt(gauge, 17, left + 107, 465);
+  paintFrameAt(gauge, iconFrame, left + 107, 465);
+  paintFrameAt(gauge, 15, left, 447);
+  g->setClip(left, 447, share(gauge->getFrameWidth(14), value, max), gauge->getFrameHeight(14));
   const bool belowHalf = int64_t{value} * 100 < int64_t{max} * 50;
-  paintFrameAt(gauge, belowHalf ? 16 : 14, 388, 447);
+  paintFrameAt(gauge, belowHalf ? 16 : 14, left, 447);
   g->setClip(0, 0, 800, 480);
   gauge->setPalette(0);
 }

@@ -18,6 +18,12 @@ namespace {
 
 constexpr int32_t hintFontSlot = contentrequirement::textFontSlot;
 constexpr int32_t hintHeightLimit = 240;
+// Under the top bar: the portrait, the item shortcut, the satchel and the
+// menu stay in sight and can be touched while a hint shows.
+constexpr int32_t hintTop = 116;
+// In the satchel the box stands over the item's description, which it
+// replaces while it shows, clear of the title and the grid.
+constexpr int32_t satchelHintTop = 290;
 
 }  // namespace
 
@@ -28,11 +34,17 @@ void cGame::drawText(int32_t fontIndex, int32_t palette, String* text, int32_t x
   font->drawString(loop().graphics, text, nullptr, x, y, anchor, false);
 }
 
+bool cGame::isNoticeWaiting() {
+  return isConversationActive() || isCinematicActive() || isChoiceActive() || isPopupActive() ||
+         isTimedCaptionShown();
+}
+
 void cGame::paintInfoBox() {
   const cGameNoticeStatics& notice = shellStatics().cGameNotice;
   javax_microedition_lcdui_Graphics* g = loop().graphics;
   ASprite* font = spriteAt(hintFontSlot);
   if (notice.noticeText == nullptr || notice.noticeRemaining <= 0 || g == nullptr || font == nullptr) return;
+  if (isNoticeWaiting()) return;
   const CVLibPlayer* icon = notice.noticeIcon != nullptr && notice.noticeIcon->sprite != nullptr ? notice.noticeIcon
                                                                                                 : nullptr;
   const int32_t wrapWidth = icon != nullptr ? 509 : 600;
@@ -44,12 +56,13 @@ void cGame::paintInfoBox() {
   const int32_t lineHeight = std::max(font->getLineHeight(), 1);
   const int32_t count = std::min<int32_t>(lines->get(0), hintHeightLimit / lineHeight);
   const int32_t h = std::max(lineHeight * count, minimumHeight);
-  const int32_t top = notice.noticeY + 20;
+  const bool inSatchel = machine().currentState == GameState::inventory;
+  const int32_t top = notice.noticeY + (inSatchel ? satchelHintTop : hintTop);
   g->setClip(85, top, 630, h + 30);
   fillRectWithColourTile(85, top, 629, h + 29, static_cast<int32_t>(0xE0000000u));
   g->setColor(0xFFFFFF);
   g->drawRect(85, top, 629, h + 29);
-  const int32_t middle = notice.noticeY + (h + 30) / 2 + 20;
+  const int32_t middle = top + (h + 30) / 2;
   paintTextBox(font, g, notice.noticeText, lines, textX, middle, 0, count, anchor, -1);
   if (icon != nullptr) {
     ASprite* sprite = icon->sprite;

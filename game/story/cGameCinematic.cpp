@@ -11,7 +11,6 @@
 #include "game/shell/cGameStaticsAccess.h"
 #include "game/toolkit/ASprite.h"
 #include "game/toolkit/CVLibPlayer.h"
-#include "game/toolkit/DrawEffectsStatics.h"
 #include "game/toolkit/SensibleRectangle.h"
 #include "game/world/cActorMC.h"
 #include "platform/java_util/java_util_Vector.h"
@@ -49,9 +48,6 @@ constexpr int32_t gameOverMusic = 4;
 constexpr int32_t chapterEndMusic = 3;
 constexpr int32_t textFontSlot = 5;
 constexpr int32_t titleFontSlot = 6;
-constexpr int32_t backdropSlot = 3;
-constexpr int32_t backdropFrame = 1;
-constexpr int32_t backdropAlpha = 114;
 constexpr int32_t buttonSlot = 50;
 // The button's face, and its face while a finger is down on it.
 constexpr int32_t buttonFrame = 40;
@@ -60,17 +56,23 @@ constexpr int32_t selectionRim = 0xF0C040;
 constexpr int32_t continueArea = 202;
 constexpr int32_t firstOptionArea = 10;
 constexpr int32_t partnerOffsetY = 20;
-// The narration: its window, where a text starts and how fast it scrolls
-// and types (24.8 per frame).
+// The narration: a plain box under the room's title, clear of the menu
+// button above it and the prompt below; the text scrolls up inside its
+// window and rests there, the caption sits in the box's lower right corner.
+constexpr int32_t narrationBoxX = 20;
+constexpr int32_t narrationBoxY = 84;
+constexpr int32_t narrationBoxW = 760;
+constexpr int32_t narrationBoxH = 336;
+constexpr int32_t narrationBoxFill = 0x080C10;
+constexpr int32_t narrationBoxRim = 0x393841;
 constexpr int32_t narrationWrap = 736;
-constexpr int32_t narrationTop = 110;
-constexpr int32_t narrationStart = 410;
-constexpr int32_t narrationWindow = 300;
-constexpr int32_t narrationFloor = 220;
+constexpr int32_t narrationTop = 104;
+constexpr int32_t narrationBottom = 376;
+constexpr int32_t narrationWindow = narrationBottom - narrationTop;
 constexpr int32_t scrollStep = 6 << 8;
 constexpr int32_t typeStep = 128;
-constexpr int32_t captionRight = 715;
-constexpr int32_t captionTop = 387;
+constexpr int32_t captionRight = 760;
+constexpr int32_t captionTop = 386;
 // GameKeys.
 constexpr int32_t okKeys[] = {5, 11};
 constexpr int32_t upKeys[] = {1, 8};
@@ -144,8 +146,8 @@ void prepareNarration(int32_t text) {
   if (body != nullptr && font != nullptr) {
     c.narrationLines = font->wrapTextToString(body, narrationWrap);
     const int32_t h = c.narrationLines != nullptr ? textHeight(font, font->wrapText(c.narrationLines, screenW)) : 0;
-    c.narrationHeight = std::max(h, narrationWindow);
-    c.narrationScroll = narrationStart << 8;
+    c.narrationHeight = h;
+    c.narrationScroll = narrationBottom << 8;
   }
   String* lead = stringLiteral(static_cast<int32_t>(LiteralId::narrationCaptionLead));
   String* narrator = cGame::getText(narratorText);
@@ -153,19 +155,27 @@ void prepareNarration(int32_t text) {
   c.narrationTyped = 0;
 }
 
+// Where the text rests: centred in the window when it fits, else with its
+// first line at the window's top.
+int32_t narrationRest() {
+  const int32_t h = cine().narrationHeight;
+  return (h < narrationWindow ? narrationTop + (narrationWindow - h) / 2 : narrationTop) << 8;
+}
+
 // The text scrolls in, then the caption types itself out; a text taller
-// than the window can be scrolled by the held up and down keys.
+// than the window can be scrolled by the held up and down keys, no further
+// than its last line at the window's bottom.
 void moveNarration() {
   cGameCinematicStatics& c = cine();
-  const int32_t top = narrationTop << 8;
-  const int32_t lowest = (narrationFloor - c.narrationHeight) << 8;
+  const int32_t rest = narrationRest();
+  const int32_t lowest = std::min(rest, (narrationBottom - c.narrationHeight) << 8);
   bool typing = c.narrationTyped > 0;
   if (!typing) {
-    if (c.narrationScroll > top) c.narrationScroll = std::max({c.narrationScroll - scrollStep, top, lowest});
-    typing = c.narrationScroll <= std::max(top, lowest);
+    if (c.narrationScroll > rest) c.narrationScroll = std::max(c.narrationScroll - scrollStep, rest);
+    typing = c.narrationScroll <= rest;
   } else if (c.narrationHeight > narrationWindow) {
     if (anyKey(std::begin(upKeys), std::end(upKeys), cGame::isKeyHeld))
-      c.narrationScroll = std::min(c.narrationScroll + scrollStep, top);
+      c.narrationScroll = std::min(c.narrationScroll + scrollStep, rest);
     if (anyKey(std::begin(downKeys), std::end(downKeys), cGame::isKeyHeld))
       c.narrationScroll = std::max(c.narrationScroll - scrollStep, lowest);
   }
@@ -331,12 +341,11 @@ void paintTextScreen(javax_microedition_lcdui_Graphics* g) {
 void paintNarration(javax_microedition_lcdui_Graphics* g) {
   const cGameCinematicStatics& c = cine();
   blackScreen(g);
-  if (ASprite* backdrop = spriteAt(backdropSlot)) {
-    cGame::enableEffect(effect::alpha, false);
-    cGame::setEffectParameter(effect::alpha, 1, backdropAlpha);
-    paintFrameOf(backdrop, backdropFrame, 400, 240);
-    cGame::clearEffects(0xDE0);
-  }
+  g->setColor(narrationBoxFill);
+  g->fillRoundRect(narrationBoxX, narrationBoxY, narrationBoxW, narrationBoxH, 16, 16);
+  g->setColor(narrationBoxRim);
+  g->drawRoundRect(narrationBoxX, narrationBoxY, narrationBoxW - 1, narrationBoxH - 1, 16, 16);
+  g->drawRoundRect(narrationBoxX + 1, narrationBoxY + 1, narrationBoxW - 3, narrationBoxH - 3, 14, 14);
   if (ASprite* title = spriteAt(titleFontSlot)) {
     title->setPalette(1);
     const int32_t room = cGame::getProgress(shellStatics().cGameProgress.chapter);
@@ -345,7 +354,7 @@ void paintNarration(javax_microedition_lcdui_Graphics* g) {
   if (ASprite* font = spriteAt(textFontSlot)) {
     font->setPalette(1);
     if (c.narrationLines != nullptr) {
-      g->setClip(30, narrationTop, 740, narrationWindow);
+      g->setClip(narrationBoxX + 8, narrationTop, narrationBoxW - 16, narrationWindow);
       paintText(font, c.narrationLines, screenW, 400, (c.narrationScroll + 128) >> 8, topCentre);
       g->setClip(0, 0, screenW, screenH);
     }

@@ -251,6 +251,12 @@ bool cGame::updateTimedEvent() {
   return phase != 4;
 }
 
+bool cGame::isTimedCaptionShown() {
+  const cGameTimedEventStatics& state = timed();
+  return isRunningPhase(state.timedPhase) && state.timedElapsed < phaseDurations[state.timedPhase] &&
+         state.timedCaption != nullptr;
+}
+
 void cGame::paintTimedEvent() {
   const cGameTimedEventStatics& state = timed();
   const int32_t phase = state.timedPhase;

@@ -23,10 +23,13 @@ constexpr int32_t gaugeKind = 2;
 constexpr int32_t success = 107;
 constexpr int32_t top = 127;
 constexpr int32_t swingStep = 4;
-constexpr int32_t buttonX = 544;
-constexpr int32_t buttonFoot = 330;
+// The round button stands where the big button is in play, off the
+// scene's paths; the one bar the player reads stands beside it.
+constexpr int32_t buttonX = 620;
+constexpr int32_t buttonFoot = 485;
 constexpr int32_t barX = 534;
 constexpr int32_t barBottom = 450;
+// The sprite's swing animation marks a sprite made for the gauge.
 constexpr int32_t swingAnim = 64;
 constexpr int32_t pressedAnim = 23;
 constexpr int32_t contactSound = 19;
@@ -182,10 +185,6 @@ void cGameStory::paintGaugeGame() {
   g->setColor(0x000000);
   g->drawRect(barX - 2, barBottom - 129, 23, 130);
   ASprite* sprite = spriteAt(buttonSlot);
-  if (hasAnim(sprite, swingAnim)) {
-    const int32_t steps = sprite->getAFrameCount(swingAnim);
-    spritePainterCalls().paintAFrame(sprite, g, swingAnim, (loop().frameCount / 4) % steps, 400, 300, 0);
-  }
   CVLibPlayer* button = r.interactionButton;
   const FrameSize size = hasFrame(sprite, buttonAreaFrame) ? frameSize(sprite, buttonAreaFrame) : fallbackButtonArea;
   if (!states().menuSuspended) {

@@ -1,6 +1,7 @@
 // Speech balloons: a line over an actor's head for a while, then a silent
 // pause in which the actor counts as speaking.
 #include <algorithm>
+#include <cstdlib>
 
 #include "game/GameStatics.h"
 #include "game/shell/cGame.h"
@@ -22,6 +23,65 @@ constexpr int32_t chatterMillis = 3000;
 constexpr int32_t fontSlot = 5;
 constexpr int32_t tailSlot = 12;
 constexpr int32_t wrapWidth = 380;
+
+// The HUD a balloon keeps clear of: the top bar's portrait and bars, ammo
+// counter, satchel and menu (each reaching down to y 112), the pad at the
+// lower left and the big button at the lower right.
+constexpr int32_t topBarBottom = 112;
+constexpr int32_t topSpans[][2] = {{0, 310}, {422, 472}, {624, 700}, {720, 800}};
+constexpr int32_t padRight = 252, padTop = 245;
+constexpr int32_t buttonLeft = 538, buttonRight = 702, buttonTop = 308;
+
+bool meetsTopBar(int32_t x, int32_t y, int32_t w) {
+  if (y >= topBarBottom) return false;
+  for (const auto& span : topSpans)
+    if (x < span[1] && x + w > span[0]) return true;
+  return false;
+}
+
+// The balloon moved beside a control it would run under: along the top bar
+// into a gap close by that holds it, else below the bar; beside the pad or
+// the big button, or above both when neither side has room.
+void keepClearOfControls(int32_t& x, int32_t& y, int32_t w, int32_t h) {
+  const auto underButton = [&] { return x < buttonRight && x + w > buttonLeft && y + h > buttonTop; };
+  const auto underPad = [&] { return x < padRight && y + h > padTop; };
+  if (underButton()) x = std::max(buttonLeft - w, 0);
+  if (underPad()) x = padRight;
+  if (underButton() || underPad()) y = std::min(y, padTop - h);
+  if (!meetsTopBar(x, y, w)) return;
+  int32_t best = -1;
+  for (const auto& span : topSpans) {
+    for (const int32_t candidate : {span[0] - w, span[1]}) {
+      if (candidate < 0 || candidate + w > 800 || meetsTopBar(candidate, y, w)) continue;
+      if (best < 0 || std::abs(candidate - x) < std::abs(best - x)) best = candidate;
+    }
+  }
+  if (best >= 0 && std::abs(best - x) <= std::max(w / 2, 80)) x = best;
+  else y = topBarBottom;
+}
+
+// The balloons already painted this frame: a later one moves below any it
+// would cover, so two lines never print over each other.
+struct Placed {
+  int32_t x, y, w, h;
+};
+constexpr int32_t placedCapacity = 8;
+Placed placed[placedCapacity];
+int32_t placedCount = 0;
+
+void keepClearOfOtherBalloons(int32_t x, int32_t& y, int32_t w, int32_t h) {
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (int32_t i = 0; i < placedCount; ++i) {
+      const Placed& other = placed[i];
+      if (x < other.x + other.w && other.x < x + w && y < other.y + other.h && other.y < y + h) {
+        y = other.y + other.h + 2;
+        moved = true;
+      }
+    }
+  }
+  if (placedCount < placedCapacity) placed[placedCount++] = {x, y, w, h};
+}
 
 int32_t lineCount(String* text) {
   int32_t lines = 1;
@@ -87,6 +147,8 @@ void cActor::paintBalloon(cActor* actor, String* text, int32_t dx, int32_t dy) {
   if (y + h > bottomLimit) y = bottomLimit - h;
   x = std::max(x, 0);
   if (x + w > 800) x = 800 - w;
+  keepClearOfControls(x, y, w, h);
+  keepClearOfOtherBalloons(x, y, w, h);
   g->setColor(0x000000);
   g->fillRect(x, y, w, h);
   g->setColor(0xFFFFFF);
@@ -96,11 +158,15 @@ void cActor::paintBalloon(cActor* actor, String* text, int32_t dx, int32_t dy) {
   font->drawString(g, wrapped, nullptr, x + w / 2, y + h / 2, 3, true);
 }
 
-void cActor::loadBalloonSprite() { worldStatics().cGamePlay.balloonTailFrame = shell::spriteAt(tailSlot); }
+void cActor::loadBalloonSprite() {
+  worldStatics().cGamePlay.balloonTailFrame = shell::spriteAt(tailSlot);
+  placedCount = 0;
+}
 
 void cActor::releaseBalloonSprite() { worldStatics().cGamePlay.balloonTailFrame = nullptr; }
 
 void cGameWorld::paintActorBalloons() {
+  placedCount = 0;
   cActorStatics& lists = worldStatics().cActor;
   if (lists.displayList == nullptr) return;
   for (int32_t i = 0; i < lists.displayCount; ++i) {

@@ -11,7 +11,9 @@
 
 namespace {
 
-constexpr int32_t coneColour = 0x11EE11;
+// A light edge over a dark one reads on grass, stone and water alike.
+constexpr int32_t coneColour = 0xFFF07A;
+constexpr int32_t coneShadow = 0x1A1A10;
 constexpr int32_t cellSize = 32;
 constexpr int32_t solidMask = 1;
 constexpr int32_t quarterTurn = 64;
@@ -99,11 +101,21 @@ void cActorEnemy::paintCone() {
   if (isDefeated() || state == 100 || !hasOption(OPTION_VIEW_CONE) || !isOnScreen()) return;
   javax_microedition_lcdui_Graphics* g = shellStatics().cGameLoop.graphics;
   if (g == nullptr || coneWork == nullptr || coneWork->length() < 4) return;
-  const int32_t apexX = screenX + cGame::cosLookup(viewAngle) * 10 / 256;
-  const int32_t apexY = screenY - sine(viewAngle) * 10 / 256 - 107;
-  g->setColor(coneColour);
-  g->drawLine(apexX, apexY, apexX + coneWork->get(2), apexY + coneWork->get(3));
-  g->drawLine(apexX, apexY, apexX + coneWork->get(0), apexY + coneWork->get(1));
+  // From the feet, where the sight test measures from: standing inside
+  // the drawn cone is being seen.
+  const int32_t apexX = screenX;
+  const int32_t apexY = screenY;
+  const int32_t x0 = apexX + coneWork->get(0), y0 = apexY + coneWork->get(1);
+  const int32_t x1 = apexX + coneWork->get(2), y1 = apexY + coneWork->get(3);
+  for (int32_t pass = 0; pass < 2; ++pass) {
+    const int32_t d = pass == 0 ? 1 : 0;
+    g->setColor(pass == 0 ? coneShadow : coneColour);
+    for (int32_t w = 0; w < 2; ++w) {
+      g->drawLine(apexX + w, apexY + d, x1 + w, y1 + d);
+      g->drawLine(apexX + w, apexY + d, x0 + w, y0 + d);
+    }
+    g->drawLine(x0, y0 + d, x1, y1 + d);
+  }
 }
 
 void cActorEnemy::paintCones() {

@@ -1,7 +1,10 @@
 // The layer list (ascending DepthKey), the factory and the display list.
+#include <algorithm>
+
 #include "game/GameStatics.h"
 #include "game/shell/cGame.h"
 #include "game/world/cActor.h"
+#include "game/world/cActorMC.h"
 #include "runtime/lang/Arrays.h"
 #include "runtime/lang/DebugLog.h"
 #include "runtime/object/ObjectFactory.h"
@@ -52,6 +55,25 @@ cActor* cActor::create(int32_t kind, int32_t layer, IntArray* position) {
 int64_t cActor::getDepthKey() const {
   return int64_t{getPixelZ()} * (int64_t{1} << 40) + int64_t{getPixelY()} * (int64_t{1} << 20) + getPixelX();
 }
+
+namespace {
+
+// The order pictures are painted in: by depth, except that a character
+// pushing a block sideways leans over its near side and is painted in front
+// of the block, whose foot may stand a little lower. The layer list keeps
+// plain depth, so updates run in the same order as before.
+int64_t paintKey(const cActor* actor) {
+  const int64_t own = actor->getDepthKey();
+  if (actor->kind != ActorKind::PLAYER || Object::instanceOf(const_cast<cActor*>(actor), classid::cActorMC) == 0)
+    return own;
+  const auto* pusher = static_cast<const cActorMC*>(actor);
+  const bool pushing = (pusher->state == 10 || pusher->state == 11) && pusher->pushable != nullptr &&
+                       pusher->pushable != actor;
+  if (!pushing || (pusher->facing & (DirectionMask::LEFT | DirectionMask::RIGHT)) == 0) return own;
+  return std::max(own, pusher->pushable->getDepthKey() + 1);
+}
+
+}  // namespace
 
 int32_t cActor::compareDepth(cActor* a, cActor* b) { return a->getDepthKey() > b->getDepthKey() ? -1 : 1; }
 
@@ -114,13 +136,13 @@ void cActor::sortDisplayList(ObjectArray* list, int32_t lo, int32_t hi) {
   // handled by the loop. Equal keys end where these exact steps put them.
   while (lo < hi) {
     cActor* pivot = displayEntry(list, lo);
-    const int64_t pivotKey = pivot->getDepthKey();
+    const int64_t pivotKey = paintKey(pivot);
     int32_t i = lo;
     int32_t j = hi;
     while (i < j) {
-      while (displayEntry(list, j)->getDepthKey() > pivotKey && i < j) --j;
+      while (paintKey(displayEntry(list, j)) > pivotKey && i < j) --j;
       list->set(i, list->get(j));
-      while (displayEntry(list, i)->getDepthKey() <= pivotKey && i < j) ++i;
+      while (paintKey(displayEntry(list, i)) <= pivotKey && i < j) ++i;
       list->set(j, list->get(i));
     }
     list->set(i, pivot);

@@ -140,7 +140,7 @@ bool cGameWorld::isHintShown() { return notice().noticeText != nullptr; }
 
 void cGameWorld::updateNotice() {
   cGameNoticeStatics& state = notice();
-  if (state.noticeText == nullptr) return;
+  if (state.noticeText == nullptr || cGame::isNoticeWaiting()) return;
   state.noticeRemaining -= timeStep();
   if (state.noticeRemaining <= 0) clearHint();
 }

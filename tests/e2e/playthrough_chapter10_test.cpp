@@ -137,8 +137,10 @@ TEST(Playthrough, Chapter10MurklingPounces) {
       "480 pen down 60 365\n497 pen up 60 365\n500 pen down 130 295\n507 pen up 130 295\n";
   const e2e::ProgramResult run = play.run(e2e::menusToChapter(10, true) + room, 1200);
   EXPECT_EQ(run.exitStatus, 0) << run.output;
-  EXPECT_TRUE(e2e::inOrder(run.output, {"line 50", "cutscene 0 ends", "cutscene 8 starts", "line 0",
+  EXPECT_TRUE(e2e::inOrder(run.output, {"line 50", "cutscene 0 ends", "cutscene 8 starts",
                                         "the room is restored from its snapshot", "cutscene 8 starts"}));
+  // The game-over screen alone tells of the catch.
+  EXPECT_EQ(run.output.find("cGame: line 0\n"), std::string::npos);
   EXPECT_NE(run.output.find("the focus character stands at 560,698"), std::string::npos)
       << "back at the start after the retry";
   EXPECT_EQ(run.output.find("cutscene 1 starts"), std::string::npos) << "the caller was never reached";

@@ -539,19 +539,19 @@ class PanelTest : public HudTest {
 
 TEST_F(PanelTest, TheGaugeFillsItsShareAndShowsTheWarningFrameBelowHalf) {
   cGame::paintGauge(50, 100, 1);
-  EXPECT_NE(pixelAt(400, 448), 0) << "exactly half: the normal fill";
-  EXPECT_NE(pixelAt(436, 448), 0);
-  EXPECT_EQ(pixelAt(440, 448), 0) << "half of frame 14's width";
+  EXPECT_NE(pixelAt(340, 448), 0) << "exactly half: the normal fill";
+  EXPECT_NE(pixelAt(376, 448), 0);
+  EXPECT_EQ(pixelAt(380, 448), 0) << "half of frame 14's width";
 
   fillScreen(0);
   cGame::paintGauge(49, 100, 1);
-  EXPECT_EQ(pixelAt(400, 448), 0) << "just below half: the warning frame";
-  EXPECT_NE(pixelAt(400, 454), 0);
+  EXPECT_EQ(pixelAt(340, 448), 0) << "just below half: the warning frame";
+  EXPECT_NE(pixelAt(340, 454), 0);
 
   fillScreen(0);
   cGame::paintGauge(5, 0, 1);
-  EXPECT_EQ(pixelAt(400, 448), 0) << "no maximum: an empty bar, and no exception";
-  EXPECT_EQ(pixelAt(400, 454), 0);
+  EXPECT_EQ(pixelAt(340, 448), 0) << "no maximum: an empty bar, and no exception";
+  EXPECT_EQ(pixelAt(340, 454), 0);
 }
 
 TEST_F(PanelTest, TheGaugeWaitsForAForegroundCutscene) {
@@ -560,14 +560,14 @@ TEST_F(PanelTest, TheGaugeWaitsForAForegroundCutscene) {
   cutscene.cutsceneTransition = -1;
   shellStatics().cGameShared.fullSpeedAnimation = false;  // as a foreground start leaves it
   cGame::paintGauge(100, 100, 1);
-  EXPECT_EQ(pixelAt(400, 448), 0);
+  EXPECT_EQ(pixelAt(340, 448), 0);
   shellStatics().cGameShared.fullSpeedAnimation = true;
   cutscene.cutsceneTransition = 2;
   cGame::paintGauge(100, 100, 1);
-  EXPECT_EQ(pixelAt(400, 448), 0) << "nor a background cutscene's closing pause";
+  EXPECT_EQ(pixelAt(340, 448), 0) << "nor a background cutscene's closing pause";
   cutscene.cutsceneTransition = -1;
   cGame::paintGauge(100, 100, 1);
-  EXPECT_NE(pixelAt(400, 448), 0) << "a background cutscene shows it";
+  EXPECT_NE(pixelAt(340, 448), 0) << "a background cutscene shows it";
 }
 
 TEST_F(PanelTest, ThePanelShowsHealthAndChargeAndFlashesWhenHealthIsLow) {

@@ -133,7 +133,7 @@ TEST_F(Results, ATapWhileTheRowsComeInIsNotTakenOnceTheScreenWaits) {
   EXPECT_EQ(states().nextState, GameState::loading);
 }
 
-TEST_F(Results, RowsStandThirtyPixelsApartFromTheMenuTopWithCountsOnlyWhereTheyHaveOne) {
+TEST_F(Results, RowsStandThirtyPixelsApartFromTheMenuTopWithCountsOnTheirRowsButTheTotal) {
   ASprite* font = blockFont();
   ASSERT_NE(font, nullptr);
   loop().sprites->set(5, font);
@@ -162,7 +162,8 @@ TEST_F(Results, RowsStandThirtyPixelsApartFromTheMenuTopWithCountsOnlyWhereTheyH
     const int32_t y = top + 30 * row;
     EXPECT_TRUE(lit(40, y - 12, 30, 12)) << "label of row " << row;
     EXPECT_FALSE(lit(40, y + 1, 30, 15)) << "below the label of row " << row;
-    EXPECT_EQ(lit(380, y - 12, 20, 12), row < 4) << "count of row " << row;
+    // Every row but the total has a count, the supplies kept too.
+    EXPECT_EQ(lit(380, y - 12, 20, 12), row < 5) << "count of row " << row;
     EXPECT_TRUE(lit(740, y - 12, 20, 12)) << "score of row " << row;
     EXPECT_FALSE(lit(760, y - 12, 20, 12)) << "scores end at 760, row " << row;
   }

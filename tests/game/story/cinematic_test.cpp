@@ -345,25 +345,33 @@ TEST_F(CinematicTest, ANarrationScrollsInThenTypesItsWholeCaption) {
   // Without a text nothing scrolls and the caption types at once.
   cGame::startCutsceneAt(0, -1, -1, -1, true, false);
   untilPhase(4);
-  EXPECT_EQ(cine().narrationScroll, 110 << 8);
+  EXPECT_EQ(cine().narrationScroll, 104 << 8);
   frame();
-  EXPECT_EQ(cine().narrationScroll, 110 << 8);
+  EXPECT_EQ(cine().narrationScroll, 104 << 8);
   EXPECT_EQ(cine().narrationTyped, 128);
 
-  // With a text it comes up from 410 px, 6 px a frame, then types.
+  // With a text it comes up from the window's bottom (376 px), 6 px a
+  // frame, and rests centred in the window (104 to 376 px), inside the box.
   cGame::closeCinematic();
   cGame::startCutsceneAt(0, 4, -1, -1, true, false);
-  EXPECT_EQ(cine().narrationHeight, 300) << "at least the window";
-  EXPECT_EQ(cine().narrationScroll, 410 << 8);
+  const int32_t height = cine().narrationHeight;
+  ASSERT_GT(height, 0);
+  ASSERT_LT(height, 272);
+  const int32_t rest = 104 + (272 - height) / 2;
+  EXPECT_EQ(cine().narrationScroll, 376 << 8);
   untilPhase(4);
   frame();
-  EXPECT_EQ(cine().narrationScroll, 404 << 8);
+  EXPECT_EQ(cine().narrationScroll, 370 << 8);
   EXPECT_EQ(cine().narrationTyped, 0);
-  for (int32_t n = 0; n < 48; ++n) frame();
-  EXPECT_EQ(cine().narrationScroll, 116 << 8);
-  EXPECT_EQ(cine().narrationTyped, 0);
+  for (int32_t n = 0; n < 100 && cine().narrationScroll > rest << 8; ++n) {
+    EXPECT_EQ(cine().narrationTyped, 0) << "no caption while the text moves";
+    frame();
+  }
+  EXPECT_EQ(cine().narrationScroll, rest << 8);
+  EXPECT_GE(rest, 104);
+  EXPECT_LE(rest + height, 376);
   frame();
-  EXPECT_EQ(cine().narrationScroll, 110 << 8);
+  EXPECT_EQ(cine().narrationScroll, rest << 8) << "it stays";
   EXPECT_GT(cine().narrationTyped, 0);
   // "- Narrator": ten characters, half a character a frame, the last one
   // typed too.
@@ -374,7 +382,7 @@ TEST_F(CinematicTest, ANarrationScrollsInThenTypesItsWholeCaption) {
   // A text no taller than the window does not scroll by the keys.
   hold(2);
   frame();
-  EXPECT_EQ(cine().narrationScroll, 110 << 8);
+  EXPECT_EQ(cine().narrationScroll, rest << 8);
 }
 
 TEST_F(CinematicTest, ATallNarrationScrollsByTheHeldKeysWithinItsBounds) {
@@ -383,26 +391,26 @@ TEST_F(CinematicTest, ATallNarrationScrollsByTheHeldKeysWithinItsBounds) {
   textkit::setTexts({{272 + 4, tall}, {149, "Narrator"}}, 400);
   cGame::startCutsceneAt(0, 4, -1, -1, true, false);
   const int32_t height = cine().narrationHeight;
-  ASSERT_GT(height, 300);
+  ASSERT_GT(height, 272);
   untilPhase(4);
   for (int32_t n = 0; n < 60 && cine().narrationTyped == 0; ++n) frame();
-  ASSERT_EQ(cine().narrationScroll, 110 << 8);
+  ASSERT_EQ(cine().narrationScroll, 104 << 8) << "its first line at the window's top";
   hold(14);
   frame();
-  EXPECT_EQ(cine().narrationScroll, 104 << 8);
+  EXPECT_EQ(cine().narrationScroll, 98 << 8);
   for (int32_t n = 0; n < 400; ++n) {
     hold(2);
     frame();
   }
-  EXPECT_EQ(cine().narrationScroll, (220 - height) << 8);
+  EXPECT_EQ(cine().narrationScroll, (376 - height) << 8) << "its last line at the window's bottom";
   hold(1);
   frame();
-  EXPECT_EQ(cine().narrationScroll, (226 - height) << 8);
+  EXPECT_EQ(cine().narrationScroll, (382 - height) << 8);
   for (int32_t n = 0; n < 400; ++n) {
     hold(8);
     frame();
   }
-  EXPECT_EQ(cine().narrationScroll, 110 << 8);
+  EXPECT_EQ(cine().narrationScroll, 104 << 8);
 }
 
 // The game-over screen stops what was going on: the running cutscene ends

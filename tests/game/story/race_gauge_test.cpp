@@ -608,8 +608,8 @@ TEST_F(TimingGaugeTest, TheGaugeStartsWithTheCharacterTakingAim) {
     EXPECT_FALSE(race().gaugeSucceeded);
     ASSERT_NE(race().interactionButton, nullptr);
     EXPECT_EQ(race().interactionButton->anim, 31);
-    EXPECT_EQ(race().interactionButton->x, 544);
-    EXPECT_EQ(race().interactionButton->y, 330 - 90);
+    EXPECT_EQ(race().interactionButton->x, 620);
+    EXPECT_EQ(race().interactionButton->y, 485 - 90);
   }
 }
 

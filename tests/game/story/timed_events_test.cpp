@@ -222,8 +222,8 @@ TEST_F(TimedEventTest, TheOverlayShowsTheLeadersGaugeOnlyWhenTheChapterCallsForI
     g->fillRect(0, 0, 800, 480);
     cGame::paintTimerOverlay();
     IntArray* pixel = newIntArray(1);
-    screen()->getRGB(pixel, 0, 1, 388, 440, 1, 1);
-    EXPECT_EQ((pixel->get(0) & 0xFFFFFF) != 0, c.gauge) << "the gauge's frame 15 above (388, 447)";
+    screen()->getRGB(pixel, 0, 1, 328, 440, 1, 1);
+    EXPECT_EQ((pixel->get(0) & 0xFFFFFF) != 0, c.gauge) << "the gauge's frame 15 above (328, 447)";
   }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <random>
 
+#include "game/world/cActorMC.h"
 #include "tests/game/world/world_fixture.h"
 
 namespace {
@@ -134,6 +135,38 @@ TEST_F(ActorListsTest, QuicksortPlacesEqualKeysByItsOwnSteps) {
   EXPECT_EQ(contentsOf(list), (std::vector<cActor*>{b, c, a}));
   ObjectArray* empty = newObjectArray(0);
   cActor::sortDisplayList(empty, 0, -1);  // nothing to do
+}
+
+// Pushing a block sideways, the character leans over its near side and is
+// painted in front of it though the block's foot stands lower; pushing it
+// down, the block is nearer and stays in front.
+TEST_F(ActorListsTest, APusherIsPaintedInFrontOfTheBlockItPushesSideways) {
+  struct Case {
+    int32_t facing;
+    bool pusherInFront;
+  };
+  for (const Case& c : {Case{DirectionMask::RIGHT, true}, Case{DirectionMask::LEFT, true},
+                        Case{DirectionMask::DOWN, false}}) {
+    SCOPED_TRACE(c.facing);
+    IntArray* position = newIntArray(3);
+    position->set(0, 300 << 8);
+    position->set(1, 200 << 8);
+    cActorMC* pusher = cActorMC::create(ActorKind::PLAYER, 0, position);
+    pusher->init();
+    cActor* block = makeActor(ActorKind::MOVER, 340, 206);
+    pusher->facing = c.facing;
+    pusher->state = 10;
+    pusher->pushable = block;
+    ObjectArray* list = listOf({pusher, block});
+    cActor::sortDisplayList(list, 0, 1);
+    EXPECT_EQ(contentsOf(list).back(), c.pusherInFront ? static_cast<cActor*>(pusher) : block);
+    // Not pushing, depth alone decides: the lower foot in front.
+    pusher->state = 0;
+    cActor::sortDisplayList(list, 0, 1);
+    EXPECT_EQ(contentsOf(list).back(), block);
+    pusher->unlink();
+    block->unlink();
+  }
 }
 
 TEST_F(ActorListsTest, PaintLayerListsOnlyOnScreenActorsBackToFront) {

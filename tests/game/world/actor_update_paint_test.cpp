@@ -306,6 +306,52 @@ TEST_F(BalloonPaintTest, TheBoxIsKeptOnTheScreen) {
   EXPECT_EQ(balloonBox(5, 300, "Hi")[0], 0);
 }
 
+// A balloon never runs under a control: it stands beside the pad or the big
+// button, above them when neither side has room, and in a gap of the top
+// bar or else below it.
+TEST_F(BalloonPaintTest, ABalloonStandsBesideTheControls) {
+  struct Box {
+    int32_t left, top, right, bottom;
+  };
+  const Box controls[] = {{0, 0, 310, 112},   {422, 0, 472, 112},   {624, 0, 700, 112},
+                          {720, 0, 800, 112}, {0, 245, 252, 480}, {538, 308, 702, 480}};
+  struct Case {
+    const char* where;
+    int32_t x, y;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"over the big button", 620, 460, "No naps! Dig, dig, dig!"},
+      {"over the pad", 130, 420, "Eek!"},
+      {"under the menu", 760, 130, "Hi"},
+      {"under the portrait", 60, 120, "Eek! The light!"},
+      {"under the counter", 440, 100, "..."},
+      {"wide, over both", 400, 470, "A very long line that reaches right across both of the controls below"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    const auto [x, y, w, h] = balloonBox(c.x, c.y, c.text);
+    for (const Box& control : controls) {
+      const bool meets = x < control.right && control.left < x + w && y < control.bottom && control.top < y + h;
+      EXPECT_FALSE(meets) << "balloon " << x << "," << y << " " << w << "x" << h << " meets control at "
+                          << control.left << "," << control.top;
+    }
+    EXPECT_GE(x, 0);
+    EXPECT_LE(x + w, 800);
+  }
+}
+
+// Two speakers side by side: the second balloon stands below the first
+// instead of printing over it.
+TEST_F(BalloonPaintTest, ASecondBalloonNeverCoversTheFirst) {
+  const auto first = balloonBox(400, 300, "Eek! The light!");
+  const auto second = balloonBox(430, 300, "...");
+  const bool meets = second[0] < first[0] + first[2] && first[0] < second[0] + second[2] &&
+                     second[1] < first[1] + first[3] && first[1] < second[1] + second[3];
+  EXPECT_FALSE(meets);
+  EXPECT_GE(second[1], first[1] + first[3]);
+}
+
 TEST_F(BalloonPaintTest, OnlyShownBalloonsOfPaintedActorsArePaintedAfterThePass) {
   cActor* speaker = makeActor(63, 300, 300);
   speaker->setSprite(m_body);

@@ -105,23 +105,35 @@ TEST_F(CreatureSightTest, AConeEdgePointingDownGoesOnFiftyPixelsButNeverPastItsL
   }
 }
 
-TEST_F(CreatureSightTest, TheConeIsDrawnFromAboveTheHeadInGreen) {
+TEST_F(CreatureSightTest, TheConeIsDrawnWhereTheSightTestLooks) {
   cActorEnemy* creature = makeWatcher(30, 5, cActorEnemy::OPTION_VIEW_CONE);
   creature->traceCone(nullptr);
   creature->paint();
-  std::vector<worldkit::PaintRecord> lines;
+  std::vector<worldkit::PaintRecord> fromApex;
   {
     worldkit::PaintRecorder paints(screenGraphics());
     cActorEnemy::paintCones();
     for (const worldkit::PaintRecord& record : paints.records()) {
-      if (record.is(GraphicsCallKind::drawLine)) lines.push_back(record);
+      if (record.is(GraphicsCallKind::drawLine) && (record.colour & 0xFFFFFF) == 0xFFF07A &&
+          record.values[0] == 400 && record.values[1] == 320)
+        fromApex.push_back(record);
     }
   }
-  ASSERT_EQ(lines.size(), 2u);
-  for (const worldkit::PaintRecord& line : lines) {
-    EXPECT_EQ(line.colour & 0xFFFFFF, 0x11EE11);
-    EXPECT_EQ(line.values[0], 410);
-    EXPECT_EQ(line.values[1], 320 - 107);
+  // Both light edges leave the creature's feet (its screen position), where
+  // the sight test measures from.
+  ASSERT_EQ(fromApex.size(), 2u);
+  // A point a few pixels inside each drawn edge is seen; a few pixels
+  // outside it is not.
+  for (const worldkit::PaintRecord& edge : fromApex) {
+    const int32_t ex = edge.values[2] - 400, ey = edge.values[3] - 320;
+    SCOPED_TRACE(::testing::Message() << "edge to " << ex << "," << ey);
+    const int32_t side = ey < 0 ? 1 : -1;  // toward the cone's middle
+    cActor* inside = makeTarget(400 + ex * 3 / 4, 320 + ey * 3 / 4 + 8 * side);
+    cActor* outside = makeTarget(400 + ex * 3 / 4, 320 + ey * 3 / 4 - 8 * side);
+    EXPECT_TRUE(creature->sees(inside));
+    EXPECT_FALSE(creature->sees(outside));
+    inside->unlink();
+    outside->unlink();
   }
   creature->state = 100;
   worldkit::PaintRecorder hit(screenGraphics());
