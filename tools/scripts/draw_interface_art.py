@@ -535,13 +535,11 @@ def status_sprite():
     s.placed(7, "itemBox", 60, 52, rrect(1.5, 1.5, 57, 49, 12, SLATE, PARCH, LINE), [0, 0])
     # 8..11: the portraits, top left at (1, 1), by partner index: Bram (the
     # first partner, slot 16), Wren running in the side view, Wren, others.
-    def portrait(coat, extra):
-        return (rrect(1.5, 1.5, 101, 83, 14, SLATE, PARCH, LINE) + circle(52, 36, 20, "#e8c49a") +
-                rrect(24, 58, 56, 26, 10, coat) + extra)
-    s.placed(8, "bram", 104, 86, portrait("#6b4a2a", lantern_icon(84, 62, 26, AMBER, GOLD)), [0, 0])
-    s.placed(9, "sideView", 104, 86, portrait(TEAL, arrow_glyph(86, 20, 14, (0, -1), GOLD)), [0, 0])
-    s.placed(10, "wren", 104, 86, portrait(TEAL, rrect(30, 10, 44, 12, 6, EMBER)), [0, 0])
-    s.placed(11, "other", 104, 86, portrait(DUSK, ""), [0, 0])
+    import portraits as pt
+    s.placed(8, "bram", 104, 86, pt.plaque(pt.bram()), [0, 0])
+    s.placed(9, "sideView", 104, 86, pt.plaque(pt.wren(arrow_glyph(88, 20, 14, (0, -1), GOLD))), [0, 0])
+    s.placed(10, "wren", 104, 86, pt.plaque(pt.wren()), [0, 0])
+    s.placed(11, "other", 104, 86, pt.plaque(pt.stranger(DUSK)), [0, 0])
     # 12: the countdown's plaque, its right edge at the screen's.
     s.placed(12, "clock", 100, 52, rrect(1.5, 1.5, 97, 49, 12, SLATE, PARCH, LINE), [-100, 0])
     # 14..17: the creature gauge: fill, trough, low fill, and its plaque.
@@ -558,24 +556,18 @@ def status_sprite():
     # 28 and 29: the inventory's title rule and its description panel's top.
     s.centred(28, "inventoryRule", 300, 10, rrect(1, 2, 298, 6, 3, GOLD))
     s.centred(29, "descriptionTop", 380, 28, rrect(1.5, 1.5, 377, 40, 12, SLATE, PARCH, LINE))
-    # 21..27: the speakers' portraits in the conversation box, standing on
-    # the speaker's name (bottom centre): 21 Bram, 22 the narrator, 23
-    # Ferryman Ode, 24 Tilda, 25 anyone else, 26 a guard, 27 a villager.
-    def speaker(coat, face="#e8c49a", extra=""):
-        return portrait(coat, "").replace('fill="#e8c49a"', f'fill="{face}"') + extra
-    hat = lambda colour: rrect(26, 8, 52, 14, 6, colour) + rrect(36, 0, 32, 14, 6, colour)
-    speakers = [
-        (21, "bram", speaker("#6b4a2a", extra=lantern_icon(84, 62, 26, AMBER, GOLD) + rrect(36, 46, 32, 14, 7, STONE))),
-        (22, "narrator", rrect(1.5, 1.5, 101, 83, 14, SLATE, PARCH, LINE) +
-         path("M18,24 L50,18 L50,70 L18,76 Z M86,24 L54,18 L54,70 L86,76 Z", fill=PARCH)),
-        (23, "ode", speaker("#2f4f6f", extra=hat("#5e3c1e"))),
-        (24, "tilda", speaker("#b05a3a", extra=rrect(28, 12, 48, 16, 8, PARCH))),
-        (25, "anyone", speaker(DUSK, face="#c9b08a")),
-        (26, "guard", speaker("#3d6630", extra=path("M28,28 C28,4 76,4 76,28 Z", fill=STONE))),
-        (27, "villager", speaker(AMBER, extra=rrect(30, 12, 44, 12, 6, REED))),
-    ]
+    # The speakers' portraits in the conversation box, standing on the
+    # speaker's name (bottom centre), each speaker their own: 21 Bram, 22
+    # the narrator, 23 Ferryman Ode, 24 Tilda, 25 anyone unnamed, 26 a
+    # guard, 27 a villager, 34 Wren, 35 Warden Hesk, 36 Old Marrow, 37 Pip,
+    # 38 the Murkling King, 39 Sister Alder.
+    speakers = [(21, "bram", pt.bram()), (22, "narrator", pt.narrator()), (23, "ode", pt.ode()),
+                (24, "tilda", pt.tilda()), (25, "anyone", pt.stranger(DUSK, skin="#c9b08a")),
+                (26, "guard", pt.guard()), (27, "villager", pt.villager()), (34, "wren", pt.wren()),
+                (35, "hesk", pt.hesk()), (36, "marrow", pt.marrow()), (37, "pip", pt.pip()),
+                (38, "king", pt.king()), (39, "alder", pt.alder())]
     for frame, name, body in speakers:
-        s.placed(frame, f"speaker_{name}", 104, 86, body, [-52, -92])
+        s.placed(frame, f"speaker_{name}", 104, 86, pt.plaque(body), [-52, -92])
     # 30..33: Wren walking, standing on her anchor.
     skin = "#e8c49a"
     names = []
