@@ -651,8 +651,9 @@ def help_pictures():
     strip("tap_sign", 112, 112, [circle(56, 56, r, "none", EMBER, 5) + circle(56, 56, 26, SLATE, PARCH, LINE) +
                                  hand_icon(57, 60, 30, PARCH) for r in (50, 44, 38, 32)])
     # Page 5: a coin turning and a hidden lantern lighting up.
-    strip("coin", 64, 64, [f'<ellipse cx="32" cy="32" rx="{rx}" ry="24" fill="{GOLD}" stroke="{AMBER}" stroke-width="3"/>'
-                           for rx in (24, 16, 6, 16)])
+    # A valley coin turning, a hand's width across, standing on the anchor.
+    from item_icons import coin_face
+    strip("coin", 64, 64, [coin_face(32, 44, 16, squeeze) for squeeze in (1.0, 0.65, 0.2, 0.65)])
     strip("hidden_lantern", 96, 112, [lantern_icon(48, 60, 84, STONE if i == 0 else AMBER,
                                                    [DUSK, EMBER, GOLD, GOLD][i]) +
                                       ("" if i < 3 else circle(48, 58, 44, "none", GOLD, 2))
