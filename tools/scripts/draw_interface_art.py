@@ -555,9 +555,17 @@ def status_sprite():
     s.placed(18, "foe", 32, 32, foe(MOON), [124, -17])
     s.placed(19, "foeAngry", 32, 32, foe(EMBER), [124, -17])
     s.placed(20, "foeKing", 32, 32, foe(GOLD) + poly([(6, 8), (10, 2), (16, 8), (22, 2), (26, 8)], GOLD), [124, -17])
-    # 28 and 29: the inventory's title rule and its description panel's top.
-    s.centred(28, "inventoryRule", 300, 10, rrect(1, 2, 298, 6, 3, GOLD))
-    s.centred(29, "descriptionTop", 380, 28, rrect(1.5, 1.5, 377, 40, 12, SLATE, PARCH, LINE))
+    # 28 and 29: the satchel's strap under its title, and the flap over the
+    # description panel: leather with stitched edges and a brass buckle.
+    leather, dark_leather, stitch = "#7a4a2a", "#4e2e1a", "#d8b27a"
+    strap = (rrect(1, 1, 298, 8, 4, leather) + path("M8,5 L292,5", stroke=stitch, sw=1.5).replace(
+        "/>", ' stroke-dasharray="5 4"/>'))
+    s.centred(28, "inventoryRule", 300, 10, strap)
+    flap = (rrect(1.5, 1.5, 377, 40, 12, leather, dark_leather, LINE) +
+            path("M12,9 L368,9", stroke=stitch, sw=1.5).replace("/>", ' stroke-dasharray="6 4"/>') +
+            rrect(150, 13, 80, 15, 3, dark_leather) +
+            rrect(170, 6, 40, 22, 5, "none", GOLD, 4) + rrect(188, 10, 4, 14, 2, AMBER))
+    s.centred(29, "descriptionTop", 380, 28, flap)
     # The speakers' portraits in the conversation box, standing on the
     # speaker's name (bottom centre), each speaker their own: 21 Bram, 22
     # the narrator, 23 Ferryman Ode, 24 Tilda, 25 anyone unnamed, 26 a
