@@ -84,9 +84,10 @@ struct TextBox {
   int32_t maxLines;
 };
 inline constexpr TextBox textBoxes[] = {
-    // Under the portrait, centred 70 px from the screen's left edge (the
-    // painter wraps a name at 132 px), clear of the edge.
-    {"speaker name", speakerNameText, speakerNameText + 11, 132, 120, 2},
+    // Under the portrait, centred about 70 px from the screen's left edge
+    // (the painter wraps a name at 132 px, beside a question at 136), clear
+    // of the edge.
+    {"speaker name", speakerNameText, speakerNameText + 11, 136, 120, 2},
     // The satchel's heading and the found-item notice.
     {"item name", 182, 203, 800, 360, 1},
     // A results row's label, left of the count's column.
