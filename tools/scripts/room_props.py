@@ -198,6 +198,14 @@ def tower_plan():
     sheet += circle(470, 90, 30, "none", INK, 2) + path("M470,54 L478,90 L470,126 L462,90 Z", fill=INK)
     sheet += path("M470,58 L476,90 L464,90 Z", fill=EMBER)
     sheet += lettering("N", 470, 48, 12, INK, weight=1.2)
+    # The gear and the stair drawn thin on the sheet itself, where their
+    # frames lie (a part the player has found is no longer drawn over it).
+    for k in range(10):
+        a = math.radians(k * 36)
+        sheet += path(f"M{230 + 16 * math.cos(a):.1f},{140 + 16 * math.sin(a):.1f} "
+                      f"L{230 + 24 * math.cos(a):.1f},{140 + 24 * math.sin(a):.1f}", stroke=INK, sw=3)
+    sheet += circle(230, 140, 16, "none", INK, 2) + circle(230, 140, 4, INK)
+    sheet += circle(330, 140, 28, "none", INK, 1.5) + circle(330, 140, 5, INK)
     # The door gear: an ink gear in a dashed circle, a note mark beside it.
     gear = circle(38, 38, 34, "none", INK, 2).replace("/>", ' stroke-dasharray="6 4"/>')
     for k in range(10):
