@@ -381,13 +381,8 @@ class Lint {
   // A text wider than its box, or in more lines than it holds, as the
   // painter wraps it in the text font.
   void checkFits(const std::u16string& text, const req::TextBox& box, const Fonts& fonts, const std::string& where) {
-    if (text.empty()) return;
-    const auto fit = textbox::wrap(text, [&](char16_t c) { return fonts.advance(c); }, box.wrapWidth);
-    if (fit.lines > box.maxLines || fit.widest > box.width)
-      problem(where, "runs past its box: as " + std::string(box.what) + " it wraps into " + std::to_string(fit.lines) +
-                         (fit.lines == 1 ? " line" : " lines") + " up to " + std::to_string(fit.widest) +
-                         " px wide; the box holds " + std::to_string(box.maxLines) + " of " +
-                         std::to_string(box.width) + " px");
+    if (const auto reason = textbox::overflow(text, [&](char16_t c) { return fonts.advance(c); }, box))
+      problem(where, *reason);
   }
 
   void checkBoxesAndSpeakers(const TextPack& shared, const Fonts& fonts, const std::string& where) {
@@ -397,21 +392,12 @@ class Lint {
         m_at.text = id;
         checkFits(shared.texts[size_t(id)], box, fonts, where + " text " + std::to_string(id));
       }
-    // Every named speaker's portrait is their own.
-    std::map<int32_t, int32_t> owners;  // portrait frame -> speaker code
-    for (int32_t code = 0; m_rules.speakerNameText + code < count; ++code) {
-      const int32_t id = m_rules.speakerNameText + code;
-      if (shared.texts[size_t(id)].empty()) break;
-      m_at.text = id;
-      const std::string speaker = where + " text " + std::to_string(id) + " (speaker " + std::to_string(code) + ")";
-      const int32_t frame =
-          size_t(code) < m_rules.speakerPortraits.size() ? m_rules.speakerPortraits[size_t(code)] : m_rules.strangerPortrait;
-      if (frame == m_rules.strangerPortrait)
-        problem(speaker, "is a named speaker without a portrait of their own (the stranger's, frame " +
-                             std::to_string(frame) + ")");
-      else if (const auto [at, added] = owners.emplace(frame, code); !added)
-        problem(speaker, "shares portrait frame " + std::to_string(frame) + " with speaker " +
-                             std::to_string(at->second));
+    int32_t named = 0;
+    while (m_rules.speakerNameText + named < count && !shared.texts[size_t(m_rules.speakerNameText + named)].empty())
+      ++named;
+    for (const auto& [code, reason] : textbox::portraitProblems(named, m_rules.speakerPortraits, m_rules.strangerPortrait)) {
+      m_at.text = m_rules.speakerNameText + code;
+      problem(where + " text " + std::to_string(m_at.text) + " (speaker " + std::to_string(code) + ")", reason);
     }
     m_at.text = -1;
   }

@@ -1,6 +1,7 @@
 #include "tools/lint/TextBoxes.h"
 
 #include <algorithm>
+#include <map>
 
 #include "game/story/EventScriptFormat.h"
 #include "game/toolkit/SpriteTextCodes.h"
@@ -49,6 +50,32 @@ Wrapped wrap(std::u16string_view text, const std::function<int32_t(char16_t)>& a
   }
   endLine();
   return out;
+}
+
+std::optional<std::string> overflow(std::u16string_view text, const std::function<int32_t(char16_t)>& advance,
+                                    const contentrequirement::TextBox& box) {
+  if (text.empty()) return std::nullopt;
+  const Wrapped fit = wrap(text, advance, box.wrapWidth);
+  if (fit.lines <= box.maxLines && fit.widest <= box.width) return std::nullopt;
+  return "runs past its box: as " + std::string(box.what) + " it wraps into " + std::to_string(fit.lines) +
+         (fit.lines == 1 ? " line" : " lines") + " up to " + std::to_string(fit.widest) + " px wide; the box holds " +
+         std::to_string(box.maxLines) + " of " + std::to_string(box.width) + " px";
+}
+
+std::vector<std::pair<int32_t, std::string>> portraitProblems(int32_t named, std::span<const int32_t> portraits,
+                                                               int32_t stranger) {
+  std::vector<std::pair<int32_t, std::string>> problems;
+  std::map<int32_t, int32_t> owners;  // portrait frame -> speaker code
+  for (int32_t code = 0; code < named; ++code) {
+    const int32_t frame = size_t(code) < portraits.size() ? portraits[size_t(code)] : stranger;
+    if (frame == stranger)
+      problems.emplace_back(code, "is a named speaker without a portrait of their own (the stranger's, frame " +
+                                      std::to_string(frame) + ")");
+    else if (const auto [at, added] = owners.emplace(frame, code); !added)
+      problems.emplace_back(code, "shares portrait frame " + std::to_string(frame) + " with speaker " +
+                                      std::to_string(at->second));
+  }
+  return problems;
 }
 
 namespace {
