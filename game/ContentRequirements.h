@@ -60,8 +60,41 @@ inline constexpr int32_t hudFrames[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  11, 
 // Animations and frames the world's code names on its sprites.
 // Slot 11: the status panel and gauge, the frame caches (2 with 3 or 4), the
 // item shortcut's box and the inventory's pieces.
-inline constexpr int32_t statusFrames[] = {0,  2,  3,  4,  6,  7,  8,  9,  10, 11, 12, 14, 15, 16, 17,
-                                          18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29};
+inline constexpr int32_t statusFrames[] = {0,  2,  3,  4,  6,  7,  8,  9,  10, 11, 12, 14, 15, 16, 17, 18,
+                                          19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 34, 35, 36, 37, 38, 39};
+// The conversation's speakers by code: their names are the texts from
+// speakerNameText on, and each named speaker has a portrait of their own
+// among the frames of slot 11 (Wren, Bram, the narrator, Warden Hesk, Old
+// Marrow, Tilda, Ferryman Ode, Pip, the Murkling King, Sister Alder, a
+// guard, a villager); a code past the table gets the stranger's.
+inline constexpr int32_t speakerNameText = 147;
+inline constexpr int32_t speakerPortraits[] = {34, 21, 22, 35, 36, 24, 23, 37, 38, 39, 26, 27};
+inline constexpr int32_t strangerPortrait = 25;
+
+// Texts shown in boxes of a fixed width: wrapped at spaces as the painter
+// wraps them at wrapWidth (a text drawn unwrapped: the screen's width), each
+// must make at most maxLines lines, none wider than width pixels of the text
+// font. Shared texts first..last, or the answers of every question in the
+// rooms' event scripts.
+struct TextBox {
+  std::string_view what;
+  int32_t first, last;  // shared text ids; -1: the rooms' answers
+  int32_t wrapWidth;
+  int32_t width;
+  int32_t maxLines;
+};
+inline constexpr TextBox textBoxes[] = {
+    // Under the portrait, centred about 70 px from the screen's left edge
+    // (the painter wraps a name at 132 px, beside a question at 136), clear
+    // of the edge.
+    {"speaker name", speakerNameText, speakerNameText + 11, 136, 120, 2},
+    // The satchel's heading and the found-item notice.
+    {"item name", 182, 203, 800, 360, 1},
+    // A results row's label, left of the count's column.
+    {"results row", 237, 243, 800, 320, 1},
+    // A choice button (300 x 64) with its rim; the painter wraps at 458.
+    {"answer", -1, -1, 458, 280, 1},
+};
 inline constexpr int32_t helpPictureAnims[] = {0};                  // the help page's walker
 inline constexpr int32_t balloonTailFrames[] = {0};
 inline constexpr int32_t raceAnims[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};

@@ -4,7 +4,9 @@
 // question whose answers are taken by touch. While a line is up the player
 // character has no control.
 #include <algorithm>
+#include <span>
 
+#include "game/ContentRequirements.h"
 #include "game/GameStatics.h"
 #include "game/shell/cGame.h"
 #include "game/shell/cGameStaticsAccess.h"
@@ -25,7 +27,7 @@ namespace {
 
 constexpr int32_t slots = cGameConversationStatics::slots;
 constexpr int32_t textOffset = 272;
-constexpr int32_t nameOffset = 147;
+constexpr int32_t nameOffset = contentrequirement::speakerNameText;
 constexpr int32_t fontSlot = 5;
 constexpr int32_t portraitSlot = 11;
 constexpr int32_t buttonSlot = 50;
@@ -238,15 +240,8 @@ bool cGameStory::isAnswerPending() {
 }
 
 int32_t cGameStory::speakerPortrait(int32_t code) {
-  switch (code) {
-    case 1: return 21;
-    case 2: return 22;
-    case 5: return 24;
-    case 6: return 23;
-    case 10: return 26;
-    case 11: return 27;
-    default: return 25;
-  }
+  const std::span<const int32_t> portraits = contentrequirement::speakerPortraits;
+  return code >= 0 && size_t(code) < portraits.size() ? portraits[size_t(code)] : contentrequirement::strangerPortrait;
 }
 
 void cGameStory::dismissConversationLine() {

@@ -49,13 +49,14 @@ TEST(Playthrough, Chapter1) {
                                         "answer 1 (right)", "cutscene 3 starts",
                                         "line 13", "line 14",
                                         // a step down on the way to the canal's steps: a coin
-                                        // (item 2, the room's key being item 1)
-                                        "collectible 2 taken",
+                                        // (item 5: the carried supplies are items
+                                        // 1..3, the room's key item 4)
+                                        "collectible 5 taken",
                                         // the lantern chases the Murklings off
                                         "cutscene 7 starts", "line 18", "line 27", "cutscene 7 ends",
                                         // the key, the hut's door
-                                        "item 1: 1 held", "cutscene 6 starts", "line 17", "choice 0",
-                                        "item 1 used", "door 13 opens",
+                                        "item 4: 1 held", "cutscene 6 starts", "line 17", "choice 0",
+                                        "item 4 used", "door 13 opens",
                                         // the winch, the gate, the last lines and the closing
                                         "cutscene 8 starts", "line 21", "line 22", "line 23", "cutscene 8 ends",
                                         "cutscene 9 starts", "chapter 1 done; 2 open", "GameState 14 -> 4",
@@ -69,6 +70,9 @@ TEST(Playthrough, Chapter1) {
 
   e2e::expectMatchesGolden(play.shot("riddle"), "chapter1_riddle.png");
   e2e::expectMatchesGolden(play.shot("lantern"), "chapter1_lantern.png");
+  // The key is held, and the shortcut box beside the bars stays away: it is
+  // for the supplies carried from chapter to chapter.
+  e2e::expectMatchesGolden(play.shot("key"), "chapter1_key.png");
   e2e::expectMatchesGolden(play.shot("gate"), "chapter1_gate.png");
   e2e::expectMatchesGolden(play.shot("results"), "chapter1_results.png");
 

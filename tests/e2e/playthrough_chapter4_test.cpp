@@ -46,7 +46,7 @@ TEST(Playthrough, Chapter4) {
                                            "line 25",
                                            "line 13",
                                            "cutscene 2 starts",
-                                           "item 1: 0 held",     // the peg
+                                           "item 4: 0 held",     // the peg
                                            "cutscene 6 starts",  // the dam breaks
                                            "line 17",
                                            "line 20",
@@ -58,7 +58,7 @@ TEST(Playthrough, Chapter4) {
                                        }));
   // Pip goes once, the peg is taken once, and the dam breaks once.
   const std::vector<std::string> seen = e2e::milestones(run.output);
-  EXPECT_EQ(std::count(seen.begin(), seen.end(), "item 1: 0 held"), 1);
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), "item 4: 0 held"), 1);
   EXPECT_EQ(std::count(seen.begin(), seen.end(), "cutscene 5 starts"), 1);
   EXPECT_EQ(std::count(seen.begin(), seen.end(), "cutscene 6 starts"), 1);
 
@@ -99,11 +99,11 @@ TEST(Playthrough, Chapter4RetriesFromTheCheckpoint) {
   EXPECT_EQ(run.exitStatus, 0) << run.output;
 
   EXPECT_TRUE(e2e::inOrder(run.output, {
-                                           "item 1: 0 held",
+                                           "item 4: 0 held",
                                            "cutscene 6 starts",
                                            "cutscene 6 ends",
                                            "the room is restored from its snapshot",
-                                           "item 1: 0 held",  // the peg again: it was not yet taken
+                                           "item 4: 0 held",  // the peg again: it was not yet taken
                                            "cutscene 6 starts",
                                            "cutscene 6 ends",
                                            "chapter 4 done; 5 open",

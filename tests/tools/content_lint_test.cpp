@@ -555,4 +555,85 @@ TEST(ContentLint, TheCompilerWritesTheSameArchiveEveryRun) {
   EXPECT_TRUE(runs[0] == tools::compileContent(QUENDRILL_CONTENT_DIR)) << "the run in this process differs";
 }
 
+// Each glyph of the fixture's fonts is 3 px wide (its first module's x).
+TEST(ContentLint, HoldsTextsToTheWidthAndLinesOfTheirBoxes) {
+  struct Case {
+    req::TextBox box;
+    bool fits;
+  };
+  const Case cases[] = {
+      {{"name", 1, 1, 6, 6, 1}, true},     // "AB": 6 px
+      {{"name", 1, 1, 5, 5, 1}, false},    // one pixel short
+      {{"label", 2, 2, 9, 9, 2}, true},    // "A %s0" wraps into "A" and "%s0" (9 px)
+      {{"label", 2, 2, 9, 9, 1}, false},   // ... but the box holds one line
+      {{"label", 2, 2, 8, 8, 2}, false},   // "%s0" alone is wider than the box
+      {{"label", 2, 2, 15, 15, 1}, true},  // on one line: 3 + 3 + 9
+      {{"label", 2, 2, 15, 9, 2}, false},  // the painter keeps it on one line, wider than the box
+  };
+  for (const Case& c : cases) {
+    tools::LintRules rules = fixtureRules();
+    rules.textBoxes = std::span(&c.box, 1);
+    const std::string problems = lint(Fixture(), rules);
+    EXPECT_EQ(problems.find("runs past its box") == std::string::npos, c.fits)
+        << c.box.first << " in " << c.box.width << " x " << c.box.maxLines << ": " << problems;
+  }
+  // A line break of the text's own counts as a line.
+  Fixture broken;
+  broken.texts[0][1] = "A\nB";
+  tools::LintRules rules = fixtureRules();
+  const req::TextBox oneLine{"name", 1, 1, 60, 60, 1};
+  rules.textBoxes = std::span(&oneLine, 1);
+  EXPECT_EQ(lint(broken, rules),
+            "text pack \"/en\" entry 0 text 1: runs past its box: as name it wraps into 2 lines up to 3 px wide; the "
+            "box holds 1 of 60 px\n");
+}
+
+TEST(ContentLint, HoldsTheAnswersOfTheRoomsQuestionsToTheirButtons) {
+  // One cutscene, one plain track, one keyframe with a question whose
+  // answers are the room's texts 0 and 1.
+  Bytes script = {1, 1, 0, 1, 0, 0, 1, 0, 0, 0, 1, 61};
+  for (int16_t operand : {0, 0, -1, 0, 1, -1, -1, -1, 0, -1, -1}) {
+    script.push_back(uint8_t(operand));
+    script.push_back(uint8_t(uint16_t(operand) >> 8));
+  }
+  const req::TextBox button{"answer", -1, -1, 40, 12, 1};
+  tools::LintRules rules = fixtureRules();
+  rules.textBoxes = std::span(&button, 1);
+  Fixture f;
+  f.levels = {{}, {}, script};
+  f.texts[1] = {"B", "ABAB"};
+  EXPECT_EQ(lint(f, rules), "");
+  f.texts[1][1] = "ABABA";
+  EXPECT_EQ(lint(f, rules),
+            "text pack \"/en\" entry 1 text 1: runs past its box: as answer it wraps into 1 line up to 15 px wide; the "
+            "box holds 1 of 12 px\n");
+}
+
+TEST(ContentLint, GivesEveryNamedSpeakerAPortraitOfTheirOwn) {
+  tools::LintRules rules = fixtureRules();
+  rules.textBoxes = {};
+  rules.speakerNameText = 1;  // speakers 0 ("AB") and 1 ("A %s0")
+  rules.strangerPortrait = 9;
+  const int32_t own[] = {5, 6};
+  const int32_t shared[] = {5, 5};
+  const int32_t stranger[] = {5, 9};
+  const int32_t tooFew[] = {5};
+  rules.speakerPortraits = own;
+  EXPECT_EQ(lint(Fixture(), rules), "");
+  rules.speakerPortraits = shared;
+  EXPECT_EQ(lint(Fixture(), rules),
+            "text pack \"/en\" entry 0 text 2 (speaker 1): shares portrait frame 5 with speaker 0\n");
+  const std::string without =
+      "text pack \"/en\" entry 0 text 2 (speaker 1): is a named speaker without a portrait of their own (the "
+      "stranger's, frame 9)\n";
+  rules.speakerPortraits = stranger;
+  EXPECT_EQ(lint(Fixture(), rules), without);
+  rules.speakerPortraits = tooFew;
+  EXPECT_EQ(lint(Fixture(), rules), without);
+  // An empty name ends the speakers.
+  Fixture f;
+  f.texts[0][2] = "";
+  EXPECT_EQ(lint(f, rules).find("speaker"), std::string::npos);
+}
+
 }  // namespace

@@ -417,9 +417,11 @@ std::optional<SpriteTables> readSpriteTables(std::span<const uint8_t> bytes, Err
   const int32_t fmodules = in.s16();
   std::vector<std::pair<int, bool>> fmoduleTargets;  // index, names a frame
   std::vector<int> fmodulePalettes;
+  std::vector<int> fmoduleXs;
   for (int32_t i = 0; i < fmodules; ++i) {
     const uint32_t low = in.u8();
-    wide ? (in.u16(), in.u16()) : (in.u8(), in.u8());
+    const int x = wide ? int(int16_t(in.u16())) : int(int8_t(in.u8()));
+    wide ? in.u16() : in.u8();
     const int palette = withPalette ? int(in.u8()) : 0;
     const uint32_t moduleFlags = in.u8();
     if (in.failed()) return refuse("frame module " + std::to_string(i) + " runs past the end");
@@ -429,6 +431,7 @@ std::optional<SpriteTables> readSpriteTables(std::span<const uint8_t> bytes, Err
       return refuse("frame module " + std::to_string(i) + " names missing module " + std::to_string(index));
     fmoduleTargets.emplace_back(index, namesFrame);
     fmodulePalettes.push_back(palette);
+    fmoduleXs.push_back(x);
   }
   const int fmoduleTotal = std::max(fmodules, 0);
 
@@ -452,6 +455,7 @@ std::optional<SpriteTables> readSpriteTables(std::span<const uint8_t> bytes, Err
       return refuse("frame " + std::to_string(f) + " names missing collision rects");
     collisionSum += rects;
     tables.frameModuleCounts.push_back(count);
+    tables.frameFirstX.push_back(count > 0 ? fmoduleXs[size_t(first)] : 0);
   }
   tables.frames = std::max(frames, 0);
   if (tables.frames > 0 && (flags & 0x1000) == 0)

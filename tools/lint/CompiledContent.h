@@ -71,6 +71,7 @@ struct SpriteTables {
   int animations = 0;
   int palettes = 0;
   std::vector<int> frameModuleCounts;  // per frame
+  std::vector<int> frameFirstX;        // per frame, its first module's x (a glyph's advance); 0 without one
   std::vector<int> aframeCounts;       // per animation
 };
 // Nothing, with the loader's reason, when the loader would refuse the block.

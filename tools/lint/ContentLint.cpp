@@ -13,6 +13,7 @@
 #include "game/toolkit/SpriteTextCodes.h"
 #include "runtime/LiteralIds.h"
 #include "tools/lint/CompiledContent.h"
+#include "tools/lint/TextBoxes.h"
 
 namespace tools {
 
@@ -38,7 +39,13 @@ std::string characterName(char16_t c) {
 struct Fonts {
   std::vector<std::vector<std::pair<int32_t, int32_t>>> buckets;  // (code, frame) in search order
   std::vector<int> frameModuleCounts;                             // of the font with fewer frames
+  std::vector<int> advances;                                      // of the text font, by frame
   int palettes = 0;
+
+  int32_t advance(char16_t c) const {
+    const int32_t frame = frameOf(c);
+    return frame >= 0 && size_t(frame) < advances.size() ? advances[size_t(frame)] : 0;
+  }
 
   // The frame the painter draws for c: the fallback glyph when absent.
   int32_t frameOf(char16_t c) const {
@@ -67,6 +74,7 @@ class Lint {
     checkWorldPacks();
     checkRoomTiles();
     checkRoomRecords();
+    if (fonts) checkAnswers(*fonts);
     return std::move(m_problems);
   }
 
@@ -265,6 +273,7 @@ class Lint {
       if (first || tables->frameModuleCounts.size() < fonts.frameModuleCounts.size())
         fonts.frameModuleCounts = tables->frameModuleCounts;
       fonts.palettes = first ? tables->palettes : std::min(fonts.palettes, tables->palettes);
+      if (entry == req::textFontEntry) fonts.advances = tables->frameFirstX;
       first = false;
     }
     m_at = {packName, req::fontCharacterMapEntry};
@@ -332,6 +341,8 @@ class Lint {
         }
         m_at.text = -1;
         if (e == 0) checkSharedTexts(*texts, entryWhere);
+        if (reference) m_texts.push_back(*texts);
+        if (reference && e == 0 && fonts) checkBoxesAndSpeakers(*texts, *fonts, entryWhere);
         if (e >= 1 && e <= size_t(m_rules.rooms) && (texts->texts.empty() || texts->texts[0].empty()))
           problem(entryWhere, "the room's first text (id " + std::to_string(m_rules.sharedTextCount) +
                                   " of the joined pack) is empty");
@@ -365,6 +376,52 @@ class Lint {
         problem(where + " text " + std::to_string(id), "lacks the %s0 the code fills in");
       m_at.text = -1;
     }
+  }
+
+  // A text wider than its box, or in more lines than it holds, as the
+  // painter wraps it in the text font.
+  void checkFits(const std::u16string& text, const req::TextBox& box, const Fonts& fonts, const std::string& where) {
+    if (const auto reason = textbox::overflow(text, [&](char16_t c) { return fonts.advance(c); }, box))
+      problem(where, *reason);
+  }
+
+  void checkBoxesAndSpeakers(const TextPack& shared, const Fonts& fonts, const std::string& where) {
+    const auto count = int32_t(shared.texts.size());
+    for (const req::TextBox& box : m_rules.textBoxes)
+      for (int32_t id = box.first; id >= 0 && id <= box.last && id < count; ++id) {
+        m_at.text = id;
+        checkFits(shared.texts[size_t(id)], box, fonts, where + " text " + std::to_string(id));
+      }
+    int32_t named = 0;
+    while (m_rules.speakerNameText + named < count && !shared.texts[size_t(m_rules.speakerNameText + named)].empty())
+      ++named;
+    for (const auto& [code, reason] : textbox::portraitProblems(named, m_rules.speakerPortraits, m_rules.strangerPortrait)) {
+      m_at.text = m_rules.speakerNameText + code;
+      problem(where + " text " + std::to_string(m_at.text) + " (speaker " + std::to_string(code) + ")", reason);
+    }
+    m_at.text = -1;
+  }
+
+  // The answers of every question in the rooms' scripts fit their buttons.
+  void checkAnswers(const Fonts& fonts) {
+    const auto box = std::find_if(m_rules.textBoxes.begin(), m_rules.textBoxes.end(),
+                                  [](const req::TextBox& b) { return b.first < 0; });
+    const std::string name = literal(LiteralId::levelPack);
+    const std::vector<PackEntry>* levels = box != m_rules.textBoxes.end() ? pack(name, true) : nullptr;
+    if (levels == nullptr) return;
+    for (int32_t room = 0; room < m_rules.rooms && size_t(room) + 1 < m_texts.size(); ++room) {
+      const size_t entry = size_t(levelrecord::roomObjectsEntry(room)) + 1;
+      if (entry >= levels->size()) break;
+      const auto answers = textbox::questionAnswers((*levels)[entry].data);
+      const std::vector<std::u16string>& texts = m_texts[size_t(room) + 1].texts;
+      for (const int32_t id : answers.value_or(std::vector<int32_t>{})) {
+        if (size_t(id) >= texts.size()) continue;
+        m_at = {literal(LiteralId::packNamePrefix) + literal(languageSuffixLiterals[0]), room + 1, id};
+        checkFits(texts[size_t(id)], *box, fonts,
+                  "text pack " + quoted(m_at.pack) + " entry " + std::to_string(room + 1) + " text " + std::to_string(id));
+      }
+    }
+    m_at = {};
   }
 
   // Map packs: the prefix followed by a number.
@@ -706,6 +763,7 @@ class Lint {
   const LintRules& m_rules;
   std::map<int32_t, std::optional<SpriteTables>> m_worldSprites;
   std::vector<std::string> m_literals;
+  std::vector<TextPack> m_texts;  // the reference language's, by entry
   std::map<std::string, std::optional<std::vector<PackEntry>>> m_packs;
   std::vector<LintProblem> m_problems;
   Location m_at;

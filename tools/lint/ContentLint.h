@@ -16,7 +16,10 @@
 //     loads (any room's, for the shared records), the animation a record
 //     starts is one of that sprite's, and a character, creature or breakable
 //     finds on its sprite every animation its kind's tables play;
-//   - every pack it opens reads within the readers' limits.
+//   - every pack it opens reads within the readers' limits;
+//   - every text shown in a box of fixed width (speaker names, item names,
+//     results rows, the questions' answers) wraps within it, and every named
+//     speaker has a portrait of their own.
 // It warns of a spawner that gets the loader's idle spawned objects.
 // Requirements of the game world's content are skipped while its packs are
 // absent, unless the set is declared complete.
@@ -49,6 +52,12 @@ struct LintRules {
   std::span<const int32_t> textsWithOneArgument = contentrequirement::textsWithOneArgument;
   int32_t sharedTextCount = contentrequirement::sharedTextCount;
   int32_t rooms = contentrequirement::rooms;
+  std::span<const contentrequirement::TextBox> textBoxes = contentrequirement::textBoxes;
+  // Speakers by code: names from this shared text on, while they are not
+  // empty; each needs its own portrait frame (not the stranger's).
+  int32_t speakerNameText = contentrequirement::speakerNameText;
+  std::span<const int32_t> speakerPortraits = contentrequirement::speakerPortraits;
+  int32_t strangerPortrait = contentrequirement::strangerPortrait;
   int32_t soundCount;  // entries of the sound pack
   LintRules();
 };

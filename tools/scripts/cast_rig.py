@@ -41,10 +41,19 @@ class Look:
     """How one character is dressed."""
 
     def __init__(self, tall, coat, shade, legs, boots, skin, hair, item=None, beard=None, hood=None,
-                 accent=EMBER, wide=1.0):
+                 accent=EMBER, wide=1.0, hat=None):
         self.tall, self.coat, self.shade, self.legs, self.boots = tall, coat, shade, legs, boots
         self.skin, self.hair, self.item, self.beard, self.hood = skin, hair, item, beard, hood
-        self.accent, self.wide = accent, wide
+        self.accent, self.wide, self.hat = accent, wide, hat
+
+
+def wide_hat(cx, top, r, colour, band):
+    """A wide-brimmed hat sitting on a head of radius r whose top is top."""
+    brim = top + r * 0.55
+    return (rrect(fmt(cx - r * 1.6), fmt(brim - r * 0.2), fmt(r * 3.2), fmt(r * 0.45), fmt(r * 0.2), colour) +
+            path(f"M{fmt(cx - r * 0.9)},{fmt(brim)} C{fmt(cx - r * 0.9)},{fmt(top - r * 0.6)} "
+                 f"{fmt(cx + r * 0.9)},{fmt(top - r * 0.6)} {fmt(cx + r * 0.9)},{fmt(brim)} Z", fill=colour) +
+            rrect(fmt(cx - r * 0.9), fmt(brim - r * 0.4), fmt(r * 1.8), fmt(r * 0.25), 0, band))
 
 
 def side_pose(bob=0.0, lean=0.0, near=(0, 0), far=(0, 0), arm=(0, 10), back_arm=(0, 10), rot=0.0, drop=0.0,
@@ -139,6 +148,8 @@ def side_figure(cx, ground, look, p):
     if look.beard:
         body += path(f"M{fmt(hx + r * 0.1)},{fmt(hy + r * 0.3)} Q{fmt(hx + r * 0.9)},{fmt(hy + r * 1.4)} "
                      f"{fmt(hx + r)},{fmt(hy + r * 0.2)} Z", fill=look.beard)
+    if look.hat:
+        body += wide_hat(hx, hy - r, r, look.hat, look.accent)
     body += circle(fmt(hx + r * 0.55), fmt(hy - r * 0.1), fmt(max(1.2, 0.35 * u)), NIGHT)
     if p["mouth"]:
         body += circle(fmt(hx + r * 0.7), fmt(hy + r * 0.5), fmt(max(1.0, 0.3 * u)), NIGHT)
@@ -198,6 +209,8 @@ def front_figure(cx, ground, look, p, back=False):
                      f"{fmt(cx + r * 1.02)},{fmt(hy + r * 0.1)} Q{fmt(cx + r * 0.3)},{fmt(hy - r * 0.5)} "
                      f"{fmt(cx - r * 0.2)},{fmt(hy - r * 0.35)} Q{fmt(cx - r * 0.7)},{fmt(hy - r * 0.3)} "
                      f"{fmt(cx - r * 1.02)},{fmt(hy + r * 0.1)} Z", fill=look.hair)
+    if look.hat:
+        body += wide_hat(cx, hy - r, r, look.hat, look.accent)
     if not back:
         if look.beard:
             body += path(f"M{fmt(cx - r * 0.8)},{fmt(hy + r * 0.3)} Q{fmt(cx)},{fmt(hy + r * 1.6)} "

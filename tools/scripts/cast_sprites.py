@@ -621,7 +621,7 @@ PEOPLE = {
                    hood="#3e3250"),
     "tilda": Look(100, "#8a3a2a", "#63291d", "#f3e6c4", "#6b4a2a", SKIN, "#8a6a3a", accent=PARCH, wide=1.15),
     "ode": Look(108, "#2a4a6a", "#1d344b", "#3a4260", NIGHT, DARK_SKIN, "#262b3b", beard="#262b3b", accent=GOLD,
-                item="staff"),
+                item="staff", hat="#5e3c1e"),
     "pip": Look(70, "#b8862a", "#8a6420", "#3d6630", "#6b4a2a", SKIN, "#c8452f", accent=REED),
     "alder": Look(98, "#d9d2c0", "#aaa390", SLATE, NIGHT, SKIN, "#3a4260", accent=TEAL, hood="#f3e6c4"),
     "king": Look(104, "#43473d", "#2c2f27", "#2c2f27", NIGHT, "#7d8270", "#14161f", accent=GOLD, hood="#c8452f",

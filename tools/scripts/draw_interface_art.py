@@ -236,6 +236,8 @@ LETTERS = {
     "V": (4.4, "M0,0 L2.2,6 L4.4,0"),
     "A": (4.4, "M0,6 L2.2,0 L4.4,6 M0.8,4 L3.6,4"),
     "T": (4, "M0,0 L4,0 M2,0 L2,6"),
+    "W": (5.2, "M0,0 L1.2,6 L2.6,2 L4,6 L5.2,0"),
+    "P": (4, "M0,6 L0,0 L3,0 Q4,0 4,1 L4,2 Q4,3 3,3 L0,3"),
     # Digits for the key prompt's icons.
     "0": (4, "M0,1 Q0,0 1,0 L3,0 Q4,0 4,1 L4,5 Q4,6 3,6 L1,6 Q0,6 0,5 Z"),
     "1": (2.4, "M0,1.2 L1.6,0 L1.6,6 M0,6 L2.4,6"),
@@ -535,13 +537,11 @@ def status_sprite():
     s.placed(7, "itemBox", 60, 52, rrect(1.5, 1.5, 57, 49, 12, SLATE, PARCH, LINE), [0, 0])
     # 8..11: the portraits, top left at (1, 1), by partner index: Bram (the
     # first partner, slot 16), Wren running in the side view, Wren, others.
-    def portrait(coat, extra):
-        return (rrect(1.5, 1.5, 101, 83, 14, SLATE, PARCH, LINE) + circle(52, 36, 20, "#e8c49a") +
-                rrect(24, 58, 56, 26, 10, coat) + extra)
-    s.placed(8, "bram", 104, 86, portrait("#6b4a2a", lantern_icon(84, 62, 26, AMBER, GOLD)), [0, 0])
-    s.placed(9, "sideView", 104, 86, portrait(TEAL, arrow_glyph(86, 20, 14, (0, -1), GOLD)), [0, 0])
-    s.placed(10, "wren", 104, 86, portrait(TEAL, rrect(30, 10, 44, 12, 6, EMBER)), [0, 0])
-    s.placed(11, "other", 104, 86, portrait(DUSK, ""), [0, 0])
+    import portraits as pt
+    s.placed(8, "bram", 104, 86, pt.plaque(pt.bram()), [0, 0])
+    s.placed(9, "sideView", 104, 86, pt.plaque(pt.wren(arrow_glyph(88, 20, 14, (0, -1), GOLD))), [0, 0])
+    s.placed(10, "wren", 104, 86, pt.plaque(pt.wren()), [0, 0])
+    s.placed(11, "other", 104, 86, pt.plaque(pt.stranger(DUSK)), [0, 0])
     # 12: the countdown's plaque, its right edge at the screen's.
     s.placed(12, "clock", 100, 52, rrect(1.5, 1.5, 97, 49, 12, SLATE, PARCH, LINE), [-100, 0])
     # 14..17: the creature gauge: fill, trough, low fill, and its plaque.
@@ -555,27 +555,29 @@ def status_sprite():
     s.placed(18, "foe", 32, 32, foe(MOON), [124, -17])
     s.placed(19, "foeAngry", 32, 32, foe(EMBER), [124, -17])
     s.placed(20, "foeKing", 32, 32, foe(GOLD) + poly([(6, 8), (10, 2), (16, 8), (22, 2), (26, 8)], GOLD), [124, -17])
-    # 28 and 29: the inventory's title rule and its description panel's top.
-    s.centred(28, "inventoryRule", 300, 10, rrect(1, 2, 298, 6, 3, GOLD))
-    s.centred(29, "descriptionTop", 380, 28, rrect(1.5, 1.5, 377, 40, 12, SLATE, PARCH, LINE))
-    # 21..27: the speakers' portraits in the conversation box, standing on
-    # the speaker's name (bottom centre): 21 Bram, 22 the narrator, 23
-    # Ferryman Ode, 24 Tilda, 25 anyone else, 26 a guard, 27 a villager.
-    def speaker(coat, face="#e8c49a", extra=""):
-        return portrait(coat, "").replace('fill="#e8c49a"', f'fill="{face}"') + extra
-    hat = lambda colour: rrect(26, 8, 52, 14, 6, colour) + rrect(36, 0, 32, 14, 6, colour)
-    speakers = [
-        (21, "bram", speaker("#6b4a2a", extra=lantern_icon(84, 62, 26, AMBER, GOLD) + rrect(36, 46, 32, 14, 7, STONE))),
-        (22, "narrator", rrect(1.5, 1.5, 101, 83, 14, SLATE, PARCH, LINE) +
-         path("M18,24 L50,18 L50,70 L18,76 Z M86,24 L54,18 L54,70 L86,76 Z", fill=PARCH)),
-        (23, "ode", speaker("#2f4f6f", extra=hat("#5e3c1e"))),
-        (24, "tilda", speaker("#b05a3a", extra=rrect(28, 12, 48, 16, 8, PARCH))),
-        (25, "anyone", speaker(DUSK, face="#c9b08a")),
-        (26, "guard", speaker("#3d6630", extra=path("M28,28 C28,4 76,4 76,28 Z", fill=STONE))),
-        (27, "villager", speaker(AMBER, extra=rrect(30, 12, 44, 12, 6, REED))),
-    ]
+    # 28 and 29: the satchel's strap under its title, and the flap over the
+    # description panel: leather with stitched edges and a brass buckle.
+    leather, dark_leather, stitch = "#7a4a2a", "#4e2e1a", "#d8b27a"
+    strap = (rrect(1, 1, 298, 8, 4, leather) + path("M8,5 L292,5", stroke=stitch, sw=1.5).replace(
+        "/>", ' stroke-dasharray="5 4"/>'))
+    s.centred(28, "inventoryRule", 300, 10, strap)
+    flap = (rrect(1.5, 1.5, 377, 40, 12, leather, dark_leather, LINE) +
+            path("M12,9 L368,9", stroke=stitch, sw=1.5).replace("/>", ' stroke-dasharray="6 4"/>') +
+            rrect(150, 13, 80, 15, 3, dark_leather) +
+            rrect(170, 6, 40, 22, 5, "none", GOLD, 4) + rrect(188, 10, 4, 14, 2, AMBER))
+    s.centred(29, "descriptionTop", 380, 28, flap)
+    # The speakers' portraits in the conversation box, standing on the
+    # speaker's name (bottom centre), each speaker their own: 21 Bram, 22
+    # the narrator, 23 Ferryman Ode, 24 Tilda, 25 anyone unnamed, 26 a
+    # guard, 27 a villager, 34 Wren, 35 Warden Hesk, 36 Old Marrow, 37 Pip,
+    # 38 the Murkling King, 39 Sister Alder.
+    speakers = [(21, "bram", pt.bram()), (22, "narrator", pt.narrator()), (23, "ode", pt.ode()),
+                (24, "tilda", pt.tilda()), (25, "anyone", pt.stranger(DUSK, skin="#c9b08a")),
+                (26, "guard", pt.guard()), (27, "villager", pt.villager()), (34, "wren", pt.wren()),
+                (35, "hesk", pt.hesk()), (36, "marrow", pt.marrow()), (37, "pip", pt.pip()),
+                (38, "king", pt.king()), (39, "alder", pt.alder())]
     for frame, name, body in speakers:
-        s.placed(frame, f"speaker_{name}", 104, 86, body, [-52, -92])
+        s.placed(frame, f"speaker_{name}", 104, 86, pt.plaque(body), [-52, -92])
     # 30..33: Wren walking, standing on her anchor.
     skin = "#e8c49a"
     names = []
@@ -659,8 +661,9 @@ def help_pictures():
     strip("tap_sign", 112, 112, [circle(56, 56, r, "none", EMBER, 5) + circle(56, 56, 26, SLATE, PARCH, LINE) +
                                  hand_icon(57, 60, 30, PARCH) for r in (50, 44, 38, 32)])
     # Page 5: a coin turning and a hidden lantern lighting up.
-    strip("coin", 64, 64, [f'<ellipse cx="32" cy="32" rx="{rx}" ry="24" fill="{GOLD}" stroke="{AMBER}" stroke-width="3"/>'
-                           for rx in (24, 16, 6, 16)])
+    # A valley coin turning, a hand's width across, standing on the anchor.
+    from item_icons import coin_face
+    strip("coin", 64, 64, [coin_face(32, 44, 16, squeeze) for squeeze in (1.0, 0.65, 0.2, 0.65)])
     strip("hidden_lantern", 96, 112, [lantern_icon(48, 60, 84, STONE if i == 0 else AMBER,
                                                    [DUSK, EMBER, GOLD, GOLD][i]) +
                                       ("" if i < 3 else circle(48, 58, 44, "none", GOLD, 2))

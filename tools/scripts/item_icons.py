@@ -1,6 +1,6 @@
 """The items' icons: one 64 x 64 picture per item name of the text pack, in
-its order (lock key first), flat colour on a clear ground, centred on the
-anchor. The inventory paints them in its cells, the notice beside its text.
+its order (lock key first), then the items a room names from its own texts,
+flat colour on a clear ground, centred on the anchor. The inventory paints them in its cells, the notice beside its text.
 """
 from draw_interface_art import AMBER, EMBER, GOLD, NIGHT, PARCH, REED, STONE, TEAL, circle, path, poly
 
@@ -12,6 +12,8 @@ GLASS = "#9fe3e0"
 APPLE = "#6c8f3a"
 HEMP = "#c9a66b"
 ORE = "#3a4260"
+KEY_IRON = "#4e5a6e"
+MUD = "#6a5640"
 
 OUTLINE = f'stroke="{NIGHT}" stroke-width="2" stroke-linejoin="round"'
 
@@ -22,10 +24,13 @@ def line(d, colour, width, cap="butt", dash=None):
 
 
 def _key():
-    return (circle(20, 32, 12, "none", IRON, 6)
-            + f'<rect x="30" y="29" width="28" height="7" rx="2" fill="{IRON}"/>'
-            + f'<rect x="48" y="35" width="5" height="10" fill="{IRON}"/><rect x="40" y="35" width="5" height="7" fill="{IRON}"/>'
-            + circle(20, 32, 3, IRON))
+    """Dark iron with a night outline and a gold wheel in its bow, so that
+    it stands out on the satchel's light cells."""
+    shaft = "M30 27 H58 V36 H54 V46 H47 V36 H45 V43 H38 V36 H30 Z"
+    return (path(shaft, KEY_IRON, NIGHT, 2)
+            + circle(20, 32, 13, "none", NIGHT, 10) + circle(20, 32, 13, "none", KEY_IRON, 6)
+            + circle(20, 32, 4, GOLD, NIGHT, 1.5)
+            + "".join(line(f"M20 32 L{20 + 9 * dx} {32 + 9 * dy}", GOLD, 2) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))))
 
 
 def _flask(liquid):
@@ -107,12 +112,30 @@ def _bell():
             + circle(32, 56, 5, AMBER) + circle(32, 9, 4, "none", AMBER, 3))
 
 
-def _map(torn):
-    outline = ([(10, 12), (54, 8), (50, 32), (56, 56), (12, 54), (16, 30)] if torn
-               else [(6, 10), (58, 10), (58, 54), (6, 54)])
-    return (poly(outline, PARCH, NIGHT, 2)
+def _map(half=None):
+    """The cistern map whole, or one of its halves: the tower's is the left
+    half (torn down its right side, the path's start), the Murklings' the
+    right half (torn down its left, the cross, muddy)."""
+    if half == "left":
+        return (poly([(8, 10), (40, 10), (34, 22), (42, 34), (34, 44), (40, 54), (8, 54)], PARCH, NIGHT, 2)
+                + line("M14 46 Q22 26 34 32", TEAL, 3, "butt", "5 3") + circle(14, 46, 4, TEAL))
+    if half == "right":
+        return (poly([(24, 10), (56, 10), (56, 54), (24, 54), (18, 44), (26, 34), (18, 22)], PARCH, NIGHT, 2)
+                + line("M26 32 Q36 36 50 20", TEAL, 3, "butt", "5 3")
+                + line("M40 40 L48 48 M48 40 L40 48", EMBER, 3, "butt")
+                + circle(30, 48, 4, MUD) + circle(50, 50, 3, MUD) + circle(52, 14, 2.5, MUD))
+    return (poly([(6, 10), (58, 10), (58, 54), (6, 54)], PARCH, NIGHT, 2)
             + line("M14 44 Q24 24 34 34 T52 18", TEAL, 3, "butt", "5 3")
             + line("M40 40 L48 48 M48 40 L40 48", EMBER, 3, "butt"))
+
+
+def _dam_peg():
+    """The Murklings' dam peg: a thick wet oak stake, mud round its middle."""
+    return (poly([(22, 8), (42, 8), (44, 46), (32, 60), (20, 46)], WOOD, NIGHT, 2)
+            + f'<rect x="19" y="4" width="26" height="10" rx="3" fill="{WOOD_DARK}" {OUTLINE}/>'
+            + path("M20 28 Q32 22 44 28 L44 36 Q32 42 20 36 Z", MUD)
+            + line("M28 16 V26 M36 40 V50", WOOD_DARK, 2)
+            + circle(50, 20, 3, GLASS) + circle(52, 30, 2, GLASS) + circle(12, 40, 2.5, GLASS))
 
 
 def _seal():
@@ -122,8 +145,22 @@ def _seal():
 
 
 def _coin():
-    return (circle(32, 32, 22, GOLD, AMBER, 4)
-            + circle(32, 32, 12, "none", AMBER, 3))
+    return coin_face(32, 32, 20)
+
+
+def coin_face(cx, cy, r, squeeze=1.0):
+    """A valley coin: gold, an amber rim and the Heartwheel stamped on it;
+    squeeze narrows it as it turns."""
+    rx = r * squeeze
+    body = (f'<ellipse cx="{cx}" cy="{cy}" rx="{rx}" ry="{r}" fill="{GOLD}" stroke="{AMBER}" stroke-width="3"/>')
+    if squeeze > 0.4:
+        body += f'<ellipse cx="{cx}" cy="{cy}" rx="{rx * 0.55}" ry="{r * 0.55}" fill="none" stroke="{AMBER}" stroke-width="2.5"/>'
+        for dx, dy in ((1, 0), (0, 1), (0.7, 0.7), (0.7, -0.7)):
+            body += line(f"M{cx - dx * rx * 0.55} {cy - dy * r * 0.55} L{cx + dx * rx * 0.55} {cy + dy * r * 0.55}",
+                         AMBER, 2)
+        body += path(f"M{cx - rx * 0.7} {cy - r * 0.45} Q{cx - rx * 0.5} {cy - r * 0.8} {cx - rx * 0.1} {cy - r * 0.85}",
+                     "none", "#fff3c0", 2)
+    return body
 
 
 def _feather():
@@ -149,9 +186,12 @@ ICONS = [
     ("sling_stones", _stones), ("rope", _rope_coil), ("iron_hook", _hook), ("grappling_rope", _grapple),
     ("gear_tooth", lambda: _tooth(IRON)), ("oak_peg", _peg), ("mended_tooth", _mended_tooth),
     ("saltglass_lens", _lens), ("hooded_lantern", _lantern), ("drowned_apple", _apple),
-    ("sluice_handle", _handle), ("little_bell", _bell), ("map_scrap", lambda: _map(True)),
-    ("cistern_map", lambda: _map(False)), ("warden_seal", _seal), ("valley_coin", _coin),
+    ("sluice_handle", _handle), ("little_bell", _bell), ("map_scrap", lambda: _map("left")),
+    ("cistern_map", _map), ("warden_seal", _seal), ("valley_coin", _coin),
     ("heron_feather", _feather), ("charcoal", _charcoal), ("heart_spindle", _spindle),
+    # Named by a room's own texts: the dam peg (chapter 4), the Murklings'
+    # half of the map (chapter 9).
+    ("dam_peg", _dam_peg), ("murkling_half", lambda: _map("right")),
 ]
 # The first icon's animation on its sprite; the others follow in order.
 FIRST_ANIMATION = 17

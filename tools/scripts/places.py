@@ -380,8 +380,25 @@ def room1():
 def room2():
     t = TileSet(2, "Tilda's mill", 102)
     common_ground(t, "#6a7a3a", "#4e5e2a", "#8a6a4a", "#2a5a70", TEAL, "#a89a84", "#6a5e4e")
+    # The mill's door in its wall: two oak leaves with iron bands between
+    # stone jambs, a worn step under the eaves; drawn into the ground so the
+    # mill front keeps its door when the props are not drawn.
     t.add(0, "k", planks("#a87a48", "#6b4a2a"))
-    t.add(0, "y", rect(0, 0, 32, 32, "#c9b48a") + dots(t.rng, "#a8946a", 8, (1, 1)))
+    t.add(0, "M", rect(0, 0, 32, 32, "#7a5230") + "".join(rect(x, 0, 1, 32, "#4e3520") for x in (7, 15, 23)) +
+          rect(0, 6, 32, 3, "#3a3a40") + rect(0, 22, 32, 3, "#3a3a40") + rect(0, 0, 32, 2, "#3a2a1a"))
+    t.add(0, "N", rect(0, 0, 32, 32, "#7a5230") + "".join(rect(x, 0, 1, 32, "#4e3520") for x in (7, 15, 23)) +
+          rect(0, 6, 32, 3, "#3a3a40") + rect(0, 22, 32, 3, "#3a3a40") + rect(0, 0, 32, 2, "#3a2a1a") +
+          f'<circle cx="4" cy="16" r="2.5" fill="{AMBER}"/>')
+    t.add(0, "i", bricks("#c8c0b0", "#8a8070") + rect(0, 0, 8, 32, "#a89a84") + rect(8, 0, 2, 32, "#6a5e4e"))
+    t.add(0, "I", bricks("#c8c0b0", "#8a8070") + rect(24, 0, 8, 32, "#a89a84") + rect(22, 0, 2, 32, "#6a5e4e"))
+    t.add(0, "r", rect(0, 0, 32, 32, "#c9b48a") + rect(0, 0, 32, 20, "#a89a84") + rect(0, 20, 32, 2, "#6a5e4e"))
+    # The yard: one packed-earth colour, straw and pebbles for texture.
+    yard = "#c9b48a"
+    t.add(0, "y", rect(0, 0, 32, 32, yard) + dots(t.rng, "#a8946a", 8, (1, 1)))
+    t.add(0, "Y", rect(0, 0, 32, 32, yard) + dots(t.rng, "#a8946a", 4, (1, 2)) +
+          "".join(f'<path d="M{x},{y} l{dx},-3" stroke="#e0c878" stroke-width="1.5"/>'
+                  for x, y, dx in ((5, 10, 6), (18, 22, -5), (24, 8, 5))))
+    t.add(0, "o", rect(0, 0, 32, 32, yard) + rect(0, 0, 32, 10, "#a8946a") + dots(t.rng, "#a8946a", 4, (1, 1)))
     t.add(0, "c", bricks("#c8c0b0", "#8a8070"))
     t.add(2, "S", f'<path d="M8,31 C2,20 8,10 12,8 L20,8 C24,10 30,20 24,31 Z" fill="#d8c49a" stroke="{NIGHT}" '
                   f'stroke-width="2"/><path d="M12,10 L20,10" stroke="{AMBER}" stroke-width="3"/>')
@@ -396,14 +413,19 @@ def room2():
     t.add(3, "j", rect(0, 0, 32, 6, "#6b4a2a") + rect(0, 6, 32, 2, NIGHT))
     g = Grid(36, 22, "y")
     r = random.Random(3)
-    scatter(g, r, 0.3, lambda x, y: True, ground="e")
+    scatter(g, r, 0.3, lambda x, y: True, ground="Y")
     g.box(0, 14, 36, 8, ground="g")
     scatter(g, r, 0.3, lambda x, y: y >= 14, ground="h")
     # The mill house: walls, roof eaves in front, a plank floor at the door.
     g.box(4, 1, 16, 7, ground="c", col="#")
     g.box(4, 0, 16, 1, front="a", col="#")
-    g.box(4, 8, 16, 1, front="a")
-    g.box(10, 6, 4, 3, ground="k", col="2")
+    g.box(4, 8, 16, 1, ground="o", front="a")
+    g.box(10, 6, 4, 3, col="2")
+    g.box(11, 6, 1, 2, ground="N")
+    g.box(12, 6, 1, 2, ground="M")
+    g.box(10, 6, 1, 2, ground="i")
+    g.box(13, 6, 1, 2, ground="I")
+    g.box(10, 8, 4, 1, ground="r")
     # The millrace comes down the right side and under the wheel.
     g.box(27, 0, 4, 22, ground="w", col="3")
     scatter(g, r, 0.3, lambda x, y: 27 <= x < 31, ground="v")
@@ -586,7 +608,20 @@ def room7():
     common_ground(t, "#5a7040", "#44582e", "#7a7060", "#2a5a70", "#a0d0e0", "#8a8a90", "#55555c")
     t.add(0, "f", rect(0, 0, 32, 32, "#2a5a70") + "".join(f'<path d="M{x},0 L{x - 2},32" stroke="{MOON}" stroke-width="2"/>'
                                                           for x in (6, 14, 22, 30)))
-    t.add(0, "t", rect(0, 0, 32, 32, "#9a9488") + rect(0, 0, 16, 16, "#8a8478") + rect(16, 16, 16, 16, "#8a8478"))
+    # The yard inside the tower: worn flagstones of one grey-brown, laid in
+    # courses of long and short slabs, with the odd crack.
+    def flags(shift, crack):
+        out = rect(0, 0, 32, 32, "#8e887c")
+        for row, y in enumerate((0, 11, 22)):
+            out += rect(0, min(y + 10, 31), 32, 1, "#6a6458")
+            for x in ((shift + row * 13) % 32, (shift + row * 13 + 19) % 32):
+                out += rect(x, y, 1, 10 if y < 22 else 9, "#6a6458")
+        out += rect(3, 3, 5, 1, "#9e988c") + rect(20, 14, 4, 1, "#9e988c")
+        if crack:
+            out += '<path d="M22,25 L26,28 L25,31" stroke="#6a6458" stroke-width="1.5" fill="none"/>'
+        return out
+    t.add(0, "t", flags(4, False))
+    t.add(0, "T", flags(11, True))
     t.add(0, "d", bricks("#6a6a72", "#44444c", 4))
     t.add(2, "l", lamp_tile())
     t.add(2, "o", rock_tile("#8a8a90", "#55555c"))
@@ -608,7 +643,7 @@ def room7():
         for x in range(36):
             d = math.hypot(x - cx, (y - cy) * 1.1)
             if d <= rad - 1:
-                g.put(x, y, ground="t", col=".")
+                g.put(x, y, ground="T" if (x * 7 + y * 3) % 5 == 0 else "t", col=".")
             elif d <= rad + 0.4:
                 g.put(x, y, ground="d", col="#")
                 if y <= cy:

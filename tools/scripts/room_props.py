@@ -11,13 +11,15 @@ animation and a moving one; animations 3 and 4 repeat the first still one
 - 42 orchard: 0 basket of apples, 1 ladder, 2 fallen apples.
 - 43 hives: 0 beehive, 1 bees about it.
 - 44 boats: 0 rowing boat, 1 rocking.
-- 45 the weir: 0 weir gate, 1 water over it.
+- 45 the weir: 0 weir gate, 1 water over it; the Weir Tower's plan for
+  the close-up: 5 the sheet, 6 its door gear, 7 its stair to the bell loft.
 - 47 the valley: 0 lamp post, 1 lamp flickering, 2 signpost, 5 bench.
 - 48 the scarecrow: 0 still, 1 swaying.
 """
 import math
 
-from draw_interface_art import AMBER, DUSK, EMBER, GOLD, MOON, NIGHT, PARCH, REED, SLATE, STONE, TEAL, circle, path, rrect
+from draw_interface_art import (AMBER, DUSK, EMBER, GOLD, MOON, NIGHT, PARCH, REED, SLATE, STONE, TEAL, circle, lettering,
+                                path, rrect)
 from scene_sprites import WOOD, WOOD_DARK, IndexedSprite
 
 WATER = "#2a5a70"
@@ -142,7 +144,84 @@ def weir():
                                                             for k in range(5))
     flow = [gate + "".join(path(f"M{22 + 24 * k},28 C{20 + 24 * k},{40 + i * 3} {26 + 24 * k},50 {22 + 24 * k},64",
                                 stroke=MOON, sw=3) for k in range(4)) for i in range(3)]
-    return still_and_moving(s, (128, 64), {0: gate}, {1: flow}, 2)
+    still_and_moving(s, (128, 64), {0: gate}, {1: flow}, 2)
+    sheet, gear, stair = tower_plan()
+    s.anim(5, [s.centred("planSheet", 560, 300, sheet)])
+    s.anim(6, [s.centred("planGear", 76, 76, gear)])
+    s.anim(7, [s.centred("planStair", 76, 76, stair)])
+    return s
+
+
+INK = "#2a3a66"
+PAPER = "#efe0b8"
+PAPER_EDGE = "#c9b27a"
+
+
+def tower_plan():
+    """The Weir Tower's plan as the signboard shows it close up: a drawing
+    in ink on a parchment sheet (560 x 300): the tower's ring of wall from
+    above with its door, the weir below, the title and a compass; the door
+    gear (76 round, at sheet 230, 140) and the stair to the bell loft (at
+    330, 140) are separate frames, the parts the player taps."""
+    edge = "M6,10 L60,4 L140,9 L230,3 L330,8 L420,2 L500,7 L554,5 L556,80 L552,160 L557,240 L552,296 " \
+           "L450,292 L350,297 L250,291 L150,296 L60,290 L4,295 L8,200 L3,120 Z"
+    sheet = path(edge, fill=PAPER, stroke=PAPER_EDGE, sw=4)
+    # Pins at the corners.
+    sheet += "".join(circle(x, y, 5, EMBER, NIGHT, 1.5) for x, y in ((22, 20), (538, 20), (22, 280), (538, 280)))
+    # The title.
+    sheet += lettering("TOWER", 110, 46, 18, INK, weight=1.2) + lettering("PLAN", 110, 72, 18, INK, weight=1.2)
+    sheet += path("M60,82 L160,82", stroke=INK, sw=2)
+    # The tower from above: a thick ring of wall (two lines, hatched), the
+    # door's gap to the south.
+    cx, cy = 280, 140
+    sheet += circle(cx, cy, 100, "none", INK, 3) + circle(cx, cy, 84, "none", INK, 2)
+    for k in range(36):
+        a = math.radians(k * 10)
+        if abs(math.degrees(a) - 90) < 12:
+            continue
+        sheet += path(f"M{cx + 86 * math.cos(a):.1f},{cy + 86 * math.sin(a):.1f} "
+                      f"L{cx + 98 * math.cos(a + 0.08):.1f},{cy + 98 * math.sin(a + 0.08):.1f}", stroke=INK, sw=1.5)
+    sheet += rrect(cx - 16, cy + 82, 32, 20, 2, PAPER) + path(f"M{cx - 16},{cy + 84} L{cx - 16},{cy + 100} "
+                                                             f"M{cx + 16},{cy + 84} L{cx + 16},{cy + 100}",
+                                                             stroke=INK, sw=3)
+    # The door's swing, and the gear's shaft to it.
+    sheet += path(f"M{cx - 14},{cy + 84} A28,28 0 0 1 {cx + 14},{cy + 70}", stroke=INK, sw=1.5)
+    sheet += path(f"M{cx - 50},{cy + 20} L{cx - 16},{cy + 76}", stroke=INK, sw=2)
+    # Dimension line across the ring.
+    sheet += path(f"M{cx - 100},{cy - 112} L{cx + 100},{cy - 112} M{cx - 100},{cy - 118} L{cx - 100},{cy - 106} "
+                  f"M{cx + 100},{cy - 118} L{cx + 100},{cy - 106}", stroke=INK, sw=1.5)
+    # The weir under the tower: a hatched band of falling water.
+    sheet += path("M400,250 L540,250 M400,270 L540,270", stroke=INK, sw=2)
+    sheet += "".join(path(f"M{x},250 L{x - 6},270", stroke=INK, sw=1.5) for x in range(410, 540, 10))
+    sheet += lettering("WEIR", 470, 292, 12, INK, weight=1.2)
+    # The compass.
+    sheet += circle(470, 90, 30, "none", INK, 2) + path("M470,54 L478,90 L470,126 L462,90 Z", fill=INK)
+    sheet += path("M470,58 L476,90 L464,90 Z", fill=EMBER)
+    sheet += lettering("N", 470, 48, 12, INK, weight=1.2)
+    # The gear and the stair drawn thin on the sheet itself, where their
+    # frames lie (a part the player has found is no longer drawn over it).
+    for k in range(10):
+        a = math.radians(k * 36)
+        sheet += path(f"M{230 + 16 * math.cos(a):.1f},{140 + 16 * math.sin(a):.1f} "
+                      f"L{230 + 24 * math.cos(a):.1f},{140 + 24 * math.sin(a):.1f}", stroke=INK, sw=3)
+    sheet += circle(230, 140, 16, "none", INK, 2) + circle(230, 140, 4, INK)
+    sheet += circle(330, 140, 28, "none", INK, 1.5) + circle(330, 140, 5, INK)
+    # The door gear: an ink gear in a dashed circle, a note mark beside it.
+    gear = circle(38, 38, 34, "none", INK, 2).replace("/>", ' stroke-dasharray="6 4"/>')
+    for k in range(10):
+        a = math.radians(k * 36)
+        gear += path(f"M{38 + 18 * math.cos(a):.1f},{38 + 18 * math.sin(a):.1f} "
+                     f"L{38 + 26 * math.cos(a):.1f},{38 + 26 * math.sin(a):.1f}", stroke=INK, sw=6)
+    gear += circle(38, 38, 19, PAPER, INK, 3) + circle(38, 38, 5, INK)
+    # The stair to the bell loft: a spiral of steps round a post, the bell
+    # drawn at its head.
+    stair = circle(38, 38, 30, "none", INK, 2) + circle(38, 38, 6, INK)
+    for k in range(9):
+        a = math.radians(k * 40 - 90)
+        stair += path(f"M{38 + 7 * math.cos(a):.1f},{38 + 7 * math.sin(a):.1f} "
+                      f"L{38 + 30 * math.cos(a):.1f},{38 + 30 * math.sin(a):.1f}", stroke=INK, sw=2)
+    stair += path("M58,16 Q58,4 66,4 Q74,4 74,16 Z", fill=INK) + rrect(56, 15, 20, 3, 1, INK)
+    return sheet, gear, stair
 
 
 def valley_things():

@@ -229,8 +229,11 @@ TEST_F(ConversationTest, ASecondQuestionCannotTakeTheFirstOnesAnswers) {
 }
 
 TEST_F(ConversationTest, SpeakersHaveTheirPortraits) {
-  const std::pair<int32_t, int32_t> table[] = {{1, 21}, {2, 22}, {5, 24}, {6, 23}, {10, 26},
-                                               {11, 27}, {0, 25}, {3, 25}, {-1, 25}};
+  // Wren, Bram, the narrator, Hesk, Marrow, Tilda, Ode, Pip, the King,
+  // Alder, a guard, a villager; codes past them get the stranger's.
+  const std::pair<int32_t, int32_t> table[] = {{0, 34},  {1, 21},  {2, 22},  {3, 35},  {4, 36},
+                                               {5, 24},  {6, 23},  {7, 37},  {8, 38},  {9, 39},
+                                               {10, 26}, {11, 27}, {12, 25}, {-1, 25}, {1000, 25}};
   for (auto [code, frame] : table) EXPECT_EQ(cGame::speakerPortrait(code), frame) << code;
 }
 
