@@ -1,17 +1,25 @@
 #include "game/toolkit/SpritePixelDecoding.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
 // The palette widened to every byte value: indices past the colours are the
-// transparent key, so no pixel needs a range check.
+// transparent key, so no pixel needs a range check. Modules are decoded one
+// after another through the same few palettes, so each thread keeps its
+// table and only compares the palette against it, which costs a fraction
+// of filling a thousand bytes for every module.
 struct Lookup {
   int32_t colour[256];
-  Lookup(const int32_t* palette, int32_t colours) {
-    const int32_t n = std::clamp(colours, 0, 256);
+  int32_t colours = -1;
+
+  void prepare(const int32_t* palette, int32_t count) {
+    const int32_t n = std::clamp(count, 0, 256);
+    if (n == colours && std::equal(palette, palette + n, colour)) return;
     std::copy(palette, palette + n, colour);
     std::fill(colour + n, colour + 256, spriteTransparentKey);
+    colours = n;
   }
 };
 
@@ -107,9 +115,17 @@ class Decoder {
   }
 
  private:
+  // Most runs are short: with room for eight pixels, eight are stored at
+  // once and the pixels past the run are written over by what follows.
   int32_t fill(int32_t written, int32_t run, int32_t colour) {
     const int32_t end = written + std::min(run, m_count - written);
-    std::fill(m_out + written, m_out + end, colour);
+    if (run <= 8 && m_count - written >= 8) {
+      using EightColours = int32_t __attribute__((vector_size(32)));
+      const EightColours eight = {colour, colour, colour, colour, colour, colour, colour, colour};
+      std::memcpy(m_out + written, &eight, sizeof eight);
+    } else {
+      std::fill(m_out + written, m_out + end, colour);
+    }
     return end;
   }
   void setAlpha(int32_t i, int32_t alpha) {
@@ -128,7 +144,8 @@ class Decoder {
 bool decodeSpritePixels(const SpritePixelSource& source, const int32_t* palette, int32_t colours, int32_t* out,
                         int32_t count) {
   if (count < 0 || (source.bytes == nullptr && source.size > 0)) return false;
-  const Lookup lookup(palette, colours);
+  thread_local Lookup lookup;
+  lookup.prepare(palette, colours);
   Decoder decoder(source, lookup, out, count);
   switch (source.encoding) {
     case spriteencoding::packed1: return decoder.packed(1);
