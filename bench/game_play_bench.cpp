@@ -19,6 +19,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -133,8 +135,15 @@ LineTimes runGame(const std::vector<std::string>& arguments) {
   return result;
 }
 
+// QUENDRILL_PROGRAM names another build of the program, so that two builds
+// can be measured one after the other under the same load.
+std::string programPath() {
+  const char* other = std::getenv("QUENDRILL_PROGRAM");
+  return other != nullptr && *other != '\0' ? other : QUENDRILL_EXECUTABLE;
+}
+
 std::vector<std::string> programArguments(const DataFolder& folder, uint32_t frames) {
-  return {QUENDRILL_EXECUTABLE, "--installed", std::filesystem::path(QUENDRILL_DATA_BAR).parent_path().string(),
+  return {programPath(), "--installed", std::filesystem::path(QUENDRILL_DATA_BAR).parent_path().string(),
           "--data",             folder.data().string(),
           "--headless",         "--clock",
           "0",                  "--frames",
