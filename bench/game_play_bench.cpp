@@ -25,6 +25,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,17 +79,40 @@ std::string menusTo(int chapter) {
   return script + std::to_string(frame + 2) + " wait state 14\n";
 }
 
+// When a log line arrived: the wall clock, and the processor time all the
+// program's threads had used by then.
+struct Stamp {
+  Clock::time_point wall;
+  double cpuSeconds;
+};
+
+// Processor time of a running process from /proc, to the kernel's tick.
+double cpuSecondsOf(pid_t process) {
+  std::ifstream in("/proc/" + std::to_string(process) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  const size_t afterName = text.rfind(')');
+  if (afterName == std::string::npos) return 0;
+  std::istringstream fields(text.substr(afterName + 2));
+  std::string field;
+  unsigned long long user = 0, system = 0;
+  for (int k = 3; k <= 15 && fields >> field; ++k) {
+    if (k == 14) user = std::stoull(field);
+    if (k == 15) system = std::stoull(field);
+  }
+  return double(user + system) / double(sysconf(_SC_CLK_TCK));
+}
+
 struct LineTimes {
-  std::vector<std::pair<Clock::time_point, std::string>> lines;
+  std::vector<std::pair<Stamp, std::string>> lines;
   int exitStatus = -1;
 
-  std::optional<Clock::time_point> timeOf(const std::string& start) const {
-    for (const auto& [time, line] : lines)
-      if (line.rfind(start, 0) == 0) return time;
+  std::optional<Stamp> stampOf(const std::string& start) const {
+    for (const auto& [stamp, line] : lines)
+      if (line.rfind(start, 0) == 0) return stamp;
     return std::nullopt;
   }
   std::optional<uint32_t> frameOf(const std::string& start, const std::string& end) const {
-    for (const auto& [time, line] : lines) {
+    for (const auto& [stamp, line] : lines) {
       if (line.rfind(start, 0) == 0 && line.find(end) != std::string::npos)
         return uint32_t(std::stoul(line.substr(start.size())));
     }
@@ -123,7 +148,7 @@ LineTimes runGame(const std::vector<std::string>& arguments) {
       if (errno == EINTR) continue;
       break;
     }
-    const Clock::time_point now = Clock::now();
+    const Stamp now{Clock::now(), cpuSecondsOf(child)};
     pending.append(buffer, size_t(count));
     for (size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1))
       result.lines.emplace_back(now, pending.substr(0, end));
@@ -167,23 +192,30 @@ void BM_GameInPlay(benchmark::State& state) {
 
   std::vector<std::string> arguments = programArguments(folder, last);
   arguments.insert(arguments.end(), {"--where", std::to_string(from)});
-  std::vector<double> msPerFrame;
+  std::vector<double> msPerFrame, cpuMsPerFrame;
   for (auto _ : state) {
     const LineTimes run = runGame(arguments);
-    const auto start = run.timeOf("Harness: frame " + std::to_string(from) + ": ");
-    const auto end = run.timeOf("Harness: the script ends at frame " + std::to_string(last));
+    const auto start = run.stampOf("Harness: frame " + std::to_string(from) + ": ");
+    const auto end = run.stampOf("Harness: the script ends at frame " + std::to_string(last));
     if (!start || !end || run.exitStatus != 0) return state.SkipWithError("the run did not play its frames");
-    const double ms = std::chrono::duration<double, std::milli>(*end - *start).count() / playedFrames;
+    const double ms = std::chrono::duration<double, std::milli>(end->wall - start->wall).count() / playedFrames;
     msPerFrame.push_back(ms);
+    cpuMsPerFrame.push_back((end->cpuSeconds - start->cpuSeconds) * 1000.0 / playedFrames);
     state.SetIterationTime(ms / 1000.0);
   }
-  std::sort(msPerFrame.begin(), msPerFrame.end());
-  const double median = msPerFrame[msPerFrame.size() / 2];
-  state.counters["ms_per_frame"] = median;
-  state.counters["realtime_x"] = framePeriodMs / median;
+  auto median = [](std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+  };
+  state.counters["ms_per_frame"] = median(msPerFrame);
+  state.counters["realtime_x"] = framePeriodMs / median(msPerFrame);
+  // The same from the processor time the program's threads used, which
+  // other work on a loaded machine disturbs less than the wall clock.
+  state.counters["cpu_ms_per_frame"] = median(cpuMsPerFrame);
+  state.counters["cpu_realtime_x"] = framePeriodMs / median(cpuMsPerFrame);
   state.counters["room_frame"] = double(*base);
 }
-BENCHMARK(BM_GameInPlay)->Arg(1)->Arg(10)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameInPlay)->Arg(1)->Arg(10)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -115,14 +115,23 @@ class Decoder {
   }
 
  private:
-  // Most runs are short: with room for eight pixels, eight are stored at
-  // once and the pixels past the run are written over by what follows.
+  // Eight pixels a store. A short run with room for eight after it stores
+  // eight, and the pixels past the run are written over by what follows; a
+  // long one ends with eight that overlap the ones before.
   int32_t fill(int32_t written, int32_t run, int32_t colour) {
     const int32_t end = written + std::min(run, m_count - written);
-    if (run <= 8 && m_count - written >= 8) {
-      using EightColours = int32_t __attribute__((vector_size(32)));
-      const EightColours eight = {colour, colour, colour, colour, colour, colour, colour, colour};
-      std::memcpy(m_out + written, &eight, sizeof eight);
+    using FourColours = int32_t __attribute__((vector_size(16)));
+    const FourColours four = FourColours{} + colour;
+    auto storeEight = [&](int32_t at) {
+      std::memcpy(m_out + at, &four, sizeof four);
+      std::memcpy(m_out + at + 4, &four, sizeof four);
+    };
+    if (end - written >= 8) {
+      int32_t at = written;
+      for (; at + 8 <= end; at += 8) storeEight(at);
+      if (at != end) storeEight(end - 8);
+    } else if (m_count - written >= 8) {
+      storeEight(written);
     } else {
       std::fill(m_out + written, m_out + end, colour);
     }

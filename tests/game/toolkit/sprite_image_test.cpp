@@ -189,20 +189,20 @@ TEST(SpritePixelDecoding, EachDecodeUsesThePaletteAsItIsNow) {
   }
 }
 
-// Runs of every length from 1 to 12 in a row, with the module ending inside
-// and right after short runs: each pixel as a plain expansion gives it, and
-// nothing past the module written.
+// Runs of every length from 1 to 12 and two long ones, with the module
+// ending inside and right after runs: each pixel as a plain expansion gives
+// it, and nothing past the module written.
 TEST(SpritePixelDecoding, RunsOfEveryLengthMatchAPlainExpansion) {
   const std::vector<int32_t> palette = {100, 101, 102, 103};
   std::vector<uint8_t> bytes;
   std::vector<int32_t> plain;
-  for (int run = 1; run <= 12; ++run) {
+  for (int run : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 37, 100, 9, 3}) {
     bytes.push_back(uint8_t(run));
     bytes.push_back(uint8_t(run % 4));
     plain.insert(plain.end(), size_t(run), palette[size_t(run % 4)]);
   }
   const SpritePixelSource runs{bytes.data(), bytes.size(), spriteencoding::runOrLiterals, 0, 0};
-  for (int32_t count : {1, 3, 9, 10, 15, 40, 77, int32_t(plain.size())}) {
+  for (int32_t count : {1, 3, 9, 10, 15, 40, 77, 80, 100, 150, 215, int32_t(plain.size())}) {
     SCOPED_TRACE(count);
     std::vector<int32_t> out(plain.size() + 8, -7);
     ASSERT_TRUE(decodeSpritePixels(runs, palette.data(), 4, out.data(), count));
