@@ -133,8 +133,16 @@ LineTimes runGame(const std::vector<std::string>& arguments) {
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
+  // A window namespace of its own: a copy of the game already running for
+  // this user (a player's, a test's) would otherwise take this run's place.
+  std::vector<std::string> environment = {"QUENDRILL_INSTANCE_NAMESPACE=game-play-bench-" + std::to_string(getpid())};
+  for (char** variable = environ; *variable != nullptr; ++variable)
+    if (std::string(*variable).rfind("QUENDRILL_INSTANCE_NAMESPACE=", 0) != 0) environment.push_back(*variable);
+  std::vector<char*> envp;
+  for (std::string& variable : environment) envp.push_back(variable.data());
+  envp.push_back(nullptr);
   pid_t child = -1;
-  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(pipeEnds[1]);
   if (spawned != 0) {
