@@ -112,7 +112,8 @@ TEST(PngDecode, EveryPixelOfEveryRowWidthConvertsAndAKeyAnywhereIsFound) {
     int width;
     int magentaAt;  // -1: none
   };
-  const Case cases[] = {{1, -1}, {1, 0}, {2, 1}, {3, 2}, {4, -1}, {8, 7}, {9, 8}, {16, 0}, {17, 16}, {17, 9}, {33, -1}};
+  const Case cases[] = {{1, -1}, {1, 0},  {2, 1},   {3, 2},   {4, -1},  {8, 7},   {9, 8},
+                        {11, 10}, {16, 0}, {17, 16}, {17, 9}, {27, 25}, {33, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " wide, magenta at " << c.magentaAt);
     constexpr int height = 3;

@@ -73,10 +73,45 @@ bool holdsKey(const uint16_t* row, uint32_t width) {
   return keys != 0;
 }
 
+// Eight RGB pixels (24 bytes) to RGB565 with byte shuffles, where the
+// processor has them.
+[[gnu::target("ssse3")]] uint32_t rgbToRgb565Shuffled(const uint8_t* in, uint16_t* out, uint32_t width) {
+  using Bytes = uint8_t __attribute__((vector_size(16)));
+  using EightBytes = uint8_t __attribute__((vector_size(8)));
+  using Fields = uint16_t __attribute__((vector_size(16)));
+  uint32_t x = 0;
+  for (; x + 8 <= width; x += 8, in += 24) {
+    Bytes low, high;
+    std::memcpy(&low, in, sizeof low);
+    std::memcpy(&high, in + 8, sizeof high);
+    const Fields red = __builtin_convertvector(
+        EightBytes(__builtin_shufflevector(low, high, 0, 3, 6, 9, 12, 15, 26, 29)), Fields);
+    const Fields green = __builtin_convertvector(
+        EightBytes(__builtin_shufflevector(low, high, 1, 4, 7, 10, 13, 24, 27, 30)), Fields);
+    const Fields blue = __builtin_convertvector(
+        EightBytes(__builtin_shufflevector(low, high, 2, 5, 8, 11, 14, 25, 28, 31)), Fields);
+    const Fields pixels = ((red & 0xF8) << 8) | ((green & 0xFC) << 3) | (blue >> 3);
+    std::memcpy(out + x, &pixels, sizeof pixels);
+  }
+  return x;
+}
+
+bool hasByteShuffles() {
+  static const bool available = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("ssse3") != 0;
+  }();
+  return available;
+}
+
 template <int channels, bool keyedAlpha>
 bool convertRow(const uint8_t* in, uint16_t* out, uint32_t width) {
   uint32_t x = 0;
   if constexpr (channels == 3) {
+    if (hasByteShuffles()) {
+      x = rgbToRgb565Shuffled(in, out, width);
+      in += 3 * x;
+    }
     // Two pixels from one little-endian load of eight bytes, while the
     // row holds a third pixel to cover the load's last two bytes.
     for (; x + 2 < width; x += 2, in += 6) {
