@@ -156,9 +156,22 @@ bool ASprite::decodeModulePixels(ByteArray* data, int32_t offset, int32_t w, int
   // The module's own bytes end where the next module's begin.
   int32_t end = data->length();
   if (data == moduleImageData && moduleDataOffsets != nullptr) {
-    for (int32_t m = 0; m < moduleCount; ++m) {
+    // Offsets only grow, so the module that starts at offset and has bytes
+    // is found from the first one at or after it; most often that is the
+    // module being drawn, whose bytes end where its successor's begin.
+    int32_t m = 0;
+    for (int32_t low = 0, high = moduleCount; low < high;) {
+      const int32_t middle = low + (high - low) / 2;
+      if (moduleDataOffsets->get(middle) < offset) {
+        low = middle + 1;
+      } else {
+        high = middle;
+      }
+      m = low;
+    }
+    for (; m < moduleCount && moduleDataOffsets->get(m) == offset; ++m) {
       // Modules without bytes (shapes) share their offset with the next.
-      if (moduleDataOffsets->get(m) == offset && moduleDataOffsets->get(m + 1) > offset) {
+      if (moduleDataOffsets->get(m + 1) > offset) {
         end = moduleDataOffsets->get(m + 1);
         break;
       }

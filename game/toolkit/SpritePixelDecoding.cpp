@@ -1,17 +1,25 @@
 #include "game/toolkit/SpritePixelDecoding.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
 // The palette widened to every byte value: indices past the colours are the
-// transparent key, so no pixel needs a range check.
+// transparent key, so no pixel needs a range check. Modules are decoded one
+// after another through the same few palettes, so each thread keeps its
+// table and only compares the palette against it, which costs a fraction
+// of filling a thousand bytes for every module.
 struct Lookup {
   int32_t colour[256];
-  Lookup(const int32_t* palette, int32_t colours) {
-    const int32_t n = std::clamp(colours, 0, 256);
+  int32_t colours = -1;
+
+  void prepare(const int32_t* palette, int32_t count) {
+    const int32_t n = std::clamp(count, 0, 256);
+    if (n == colours && std::equal(palette, palette + n, colour)) return;
     std::copy(palette, palette + n, colour);
     std::fill(colour + n, colour + 256, spriteTransparentKey);
+    colours = n;
   }
 };
 
@@ -107,9 +115,26 @@ class Decoder {
   }
 
  private:
+  // Eight pixels a store. A short run with room for eight after it stores
+  // eight, and the pixels past the run are written over by what follows; a
+  // long one ends with eight that overlap the ones before.
   int32_t fill(int32_t written, int32_t run, int32_t colour) {
     const int32_t end = written + std::min(run, m_count - written);
-    std::fill(m_out + written, m_out + end, colour);
+    using FourColours = int32_t __attribute__((vector_size(16)));
+    const FourColours four = FourColours{} + colour;
+    auto storeEight = [&](int32_t at) {
+      std::memcpy(m_out + at, &four, sizeof four);
+      std::memcpy(m_out + at + 4, &four, sizeof four);
+    };
+    if (end - written >= 8) {
+      int32_t at = written;
+      for (; at + 8 <= end; at += 8) storeEight(at);
+      if (at != end) storeEight(end - 8);
+    } else if (m_count - written >= 8) {
+      storeEight(written);
+    } else {
+      std::fill(m_out + written, m_out + end, colour);
+    }
     return end;
   }
   void setAlpha(int32_t i, int32_t alpha) {
@@ -128,7 +153,8 @@ class Decoder {
 bool decodeSpritePixels(const SpritePixelSource& source, const int32_t* palette, int32_t colours, int32_t* out,
                         int32_t count) {
   if (count < 0 || (source.bytes == nullptr && source.size > 0)) return false;
-  const Lookup lookup(palette, colours);
+  thread_local Lookup lookup;
+  lookup.prepare(palette, colours);
   Decoder decoder(source, lookup, out, count);
   switch (source.encoding) {
     case spriteencoding::packed1: return decoder.packed(1);

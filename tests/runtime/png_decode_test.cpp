@@ -104,6 +104,35 @@ TEST(PngDecode, ExactMagentaMakesTheImageKeyed) {
   EXPECT_EQ(readBack(image), (std::vector<uint32_t>{0x00000000, 0xFFF600FF}));
 }
 
+// Rows of every width the converter splits differently (pairs of pixels,
+// eight-pixel key checks, the tail), with the one magenta pixel, if any, at
+// the row's start, its end or inside.
+TEST(PngDecode, EveryPixelOfEveryRowWidthConvertsAndAKeyAnywhereIsFound) {
+  struct Case {
+    int width;
+    int magentaAt;  // -1: none
+  };
+  const Case cases[] = {{1, -1}, {1, 0},  {2, 1},   {3, 2},   {4, -1},  {8, 7},   {9, 8},
+                        {11, 10}, {16, 0}, {17, 16}, {17, 9}, {27, 25}, {33, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " wide, magenta at " << c.magentaAt);
+    constexpr int height = 3;
+    std::vector<uint32_t> argb;
+    for (int k = 0; k < c.width * height; ++k) argb.push_back((uint32_t(k) * 2654435761u >> 8) & 0xFFFFFF);
+    for (uint32_t& colour : argb)
+      if (colour == 0xFF00FF) colour = 0xFE00FF;
+    if (c.magentaAt >= 0) argb[size_t(c.width + c.magentaAt)] = 0xFF00FF;  // in the middle row
+    const DecodedPng image = decode(writePng(truecolourFixture(c.width, height, argb, false)));
+    EXPECT_EQ(image.pixelType, c.magentaAt >= 0 ? raster::keyedRgb565 : raster::opaqueRgb565);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < c.width; ++x)
+        ASSERT_EQ(pixel(image, x, y), raster::argbToRgb565(argb[size_t(y * c.width + x)])) << x << "," << y;
+    if (c.width % 2 != 0) {
+      for (int y = 0; y < height; ++y) EXPECT_EQ(pixel(image, c.width, y), 0) << "pad of row " << y;
+    }
+  }
+}
+
 TEST(PngDecode, PaletteTransparencyIsAKeyWhateverItsAlpha) {
   PngFixture fixture;
   fixture.width = 3;

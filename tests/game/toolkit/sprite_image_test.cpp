@@ -3,6 +3,10 @@
 // and cGame::loadSprite over a pack.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 #include "game/toolkit/SpritePixelDecoding.h"
 #include "platform/javax_microedition_lcdui/javax_microedition_lcdui_Image.h"
 #include "runtime/lcdui/raster/Surface.h"
@@ -151,6 +155,92 @@ TEST_F(SpriteImageTest, EveryEncodingDecodesItsBytes) {
     }
     EXPECT_EQ(buffer->get(static_cast<int32_t>(pixels.size())), 0x12345678);
   }
+}
+
+// Decodes follow one another through the same few palettes: each must see
+// the palette as it is now, whatever the one before used.
+TEST(SpritePixelDecoding, EachDecodeUsesThePaletteAsItIsNow) {
+  const uint8_t bytes[] = {0x84, 0, 1, 2, 3};  // four literals, indices 0..3
+  const SpritePixelSource source{bytes, sizeof bytes, spriteencoding::runOrLiterals, 0, 0};
+  std::vector<int32_t> first = {10, 11, 12, 13}, second = {20, 21, 22, 23};
+  struct Step {
+    const char* name;
+    std::vector<int32_t>* palette;
+    int32_t colours;
+    int32_t changeAt;  // -1: none; else palette[changeAt] becomes 99 before the decode
+    std::array<int32_t, 4> expected;
+  };
+  const int32_t key = spriteTransparentKey;
+  const Step steps[] = {
+      {"first palette", &first, 4, -1, {10, 11, 12, 13}},
+      {"another palette", &second, 4, -1, {20, 21, 22, 23}},
+      {"the first again", &first, 4, -1, {10, 11, 12, 13}},
+      {"the same palette changed in place", &first, 4, 2, {10, 11, 99, 13}},
+      {"fewer colours of it", &first, 2, -1, {10, 11, key, key}},
+      {"all its colours again", &first, 4, -1, {10, 11, 99, 13}},
+      {"no colours", &first, 0, -1, {key, key, key, key}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    if (step.changeAt >= 0) (*step.palette)[size_t(step.changeAt)] = 99;
+    std::array<int32_t, 4> out{};
+    ASSERT_TRUE(decodeSpritePixels(source, step.palette->data(), step.colours, out.data(), 4));
+    EXPECT_EQ(out, step.expected);
+  }
+}
+
+// Runs of every length from 1 to 12 and two long ones, with the module
+// ending inside and right after runs: each pixel as a plain expansion gives
+// it, and nothing past the module written.
+TEST(SpritePixelDecoding, RunsOfEveryLengthMatchAPlainExpansion) {
+  const std::vector<int32_t> palette = {100, 101, 102, 103};
+  std::vector<uint8_t> bytes;
+  std::vector<int32_t> plain;
+  for (int run : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 37, 100, 9, 3}) {
+    bytes.push_back(uint8_t(run));
+    bytes.push_back(uint8_t(run % 4));
+    plain.insert(plain.end(), size_t(run), palette[size_t(run % 4)]);
+  }
+  const SpritePixelSource runs{bytes.data(), bytes.size(), spriteencoding::runOrLiterals, 0, 0};
+  for (int32_t count : {1, 3, 9, 10, 15, 40, 77, 80, 100, 150, 215, int32_t(plain.size())}) {
+    SCOPED_TRACE(count);
+    std::vector<int32_t> out(plain.size() + 8, -7);
+    ASSERT_TRUE(decodeSpritePixels(runs, palette.data(), 4, out.data(), count));
+    EXPECT_TRUE(std::equal(out.begin(), out.begin() + count, plain.begin()));
+    EXPECT_TRUE(std::all_of(out.begin() + count, out.end(), [](int32_t p) { return p == -7; }));
+  }
+}
+
+// Each module decodes from its own bytes only: a module that lacks bytes
+// fails rather than run on into the next one's, and a module stored without
+// bytes reads those of the module that follows it, as it always has.
+TEST_F(SpriteImageTest, ModulesDecodeFromTheirOwnBytes) {
+  // Modules 2 x 1 each, run-or-literal bytes: 0 two pixels of 1; 1 none;
+  // 2 one pixel of a needed two; 3 two of 3; then ten more of 2.
+  const std::vector<std::vector<uint8_t>> moduleBytes = {{2, 1}, {}, {1, 2}, {2, 3}, {2, 2}, {2, 2}, {2, 2},
+                                                         {2, 2}, {2, 2}, {2, 2}, {2, 2}, {2, 2}, {2, 2}};
+  std::vector<uint8_t> b = {0, 0};
+  putU32(b, 0x1000000);
+  putU16(b, uint32_t(moduleBytes.size()));
+  for (size_t m = 0; m < moduleBytes.size(); ++m) b.insert(b.end(), {0, 2, 1});
+  for (int table = 0; table < 4; ++table) putU16(b, 0);
+  putU16(b, 0x8888);
+  b.insert(b.end(), {1, 4});
+  const std::vector<uint8_t> palette = indexPalette(4);
+  b.insert(b.end(), palette.begin(), palette.end());
+  putU16(b, 0x56F2);
+  for (const std::vector<uint8_t>& bytes : moduleBytes) {
+    putU16(b, uint32_t(bytes.size()));
+    b.insert(b.end(), bytes.begin(), bytes.end());
+  }
+  ASprite* sprite = loadSpriteBytes(b);
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(decodedPixels(sprite, 0), (std::vector<uint32_t>{colourOf(1), colourOf(1)}));
+  wince::LogCapture log;
+  EXPECT_EQ(sprite->decodeModuleRGB(1), nullptr);  // module 2's bytes: one pixel
+  EXPECT_EQ(sprite->decodeModuleRGB(2), nullptr);
+  EXPECT_EQ(decodedPixels(sprite, 3), (std::vector<uint32_t>{colourOf(3), colourOf(3)}));
+  for (int32_t m = 4; m < 13; ++m) EXPECT_EQ(decodedPixels(sprite, m), (std::vector<uint32_t>{colourOf(2), colourOf(2)}));
 }
 
 TEST_F(SpriteImageTest, EncodingsSetTheirIndexBitsAndFlags) {
