@@ -180,7 +180,7 @@ int32_t cActorMC::chooseActionCode(int32_t previous) {
 }
 
 int32_t cActorMC::chooseAttack() {
-  if ((abilityFlags & 2) != 0) {
+  if ((abilityFlags & mayNotAttackOrPush) != 0) {
     if (breakableCount <= 0) return 22;
     setAction(203);
     queuedAction = 203;

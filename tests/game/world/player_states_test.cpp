@@ -92,10 +92,10 @@ TEST_F(PlayerStatesTest, RefusedChanges) {
   player->setState(0);
   EXPECT_EQ(player->state, 0);
 
-  player->abilityFlags = 2;
+  player->abilityFlags = 1;
   player->setState(10);
   EXPECT_EQ(player->state, 0) << "may not push";
-  player->abilityFlags = 0;
+  player->abilityFlags = 2;
   player->setState(10);
   EXPECT_EQ(player->state, 10);
 
@@ -263,6 +263,35 @@ TEST_F(PlayerStatesTest, DamageToTheFocusFlashesAndADefeatOpensTheCinematic) {
   EXPECT_EQ(cGame::cinematicKind(), 2);
   player->addHealth(10);
   EXPECT_EQ(player->hp, 0) << "no healing once defeated";
+}
+
+TEST_F(PlayerStatesTest, ADefeatDuringAHopEndsTheHop) {
+  for (const bool byKill : {false, true}) {
+    SCOPED_TRACE(byKill ? "taken out of play" : "lethal damage");
+    cActor::initLists();
+    cGame::closeCinematic();
+    cActorMC* player = makePlayer(400, 300);
+    ASSERT_TRUE(player->startHop(440, 340));
+    if (byKill) player->kill();
+    else player->addHealth(-200);
+    EXPECT_EQ(player->hp, 0);
+    EXPECT_EQ(player->state, 14) << "no walking on with no health";
+    if (!byKill) {
+      EXPECT_TRUE(cGame::isCinematicActive());
+      EXPECT_EQ(cGame::cinematicKind(), 2);
+    }
+  }
+}
+
+TEST_F(PlayerStatesTest, ACharacterThatMayNotAttackShootsOrBreaksInstead) {
+  cActorMC* player = makePlayer(400, 300);
+  player->abilityFlags = 1;
+  player->setState(8);
+  EXPECT_EQ(player->state, 22) << "nothing to break: a shot";
+  player->setState(0);
+  player->abilityFlags = 2;
+  player->setState(8);
+  EXPECT_EQ(player->state, 8) << "another bit: an attack";
 }
 
 TEST_F(PlayerStatesTest, OnlyTheFocusCharacterTellsTheHudWhatIsInReach) {
