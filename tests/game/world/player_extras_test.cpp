@@ -100,8 +100,9 @@ TEST_F(PlayerExtrasTest, PartnerOneAimingStraightShowsTheBracketsRoundItsTarget)
                                       "aframe slot 27 anim 54 step 0 at 576,218 flags 0 palette 0",
                                       "aframe slot 27 anim 55 step 0 at 624,218 flags 0 palette 0"}));
   aim.aimRing->set(0, 20);
-  EXPECT_EQ(paintExtras().brackets.front(), "aframe slot 27 anim 48 step 0 at 590,184 flags 0 palette 0")
-      << "a small ring has small corners";
+  const std::vector<std::string> small = paintExtras().brackets;
+  ASSERT_EQ(small.size(), 4u);
+  EXPECT_EQ(small.front(), "aframe slot 27 anim 48 step 0 at 590,184 flags 0 palette 0") << "a small ring has small corners";
 
   for (const int32_t state : {0, 3, 22}) {
     SCOPED_TRACE(state);
