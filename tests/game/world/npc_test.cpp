@@ -5,6 +5,7 @@
 
 #include "game/toolkit/CVLibPlayer.h"
 #include "tests/game/world/creature_fixture.h"
+#include "tests/game/world/paint_recorder.h"
 
 namespace {
 
@@ -196,6 +197,21 @@ TEST_F(NpcTest, AHighlightedPersonIsReportedAndPulsesWhileTheRingRuns) {
   person->setParam(1, 0);
   person->paint();
   EXPECT_FALSE(play().highlightPresent);
+
+  // While the ring runs a highlighted person is painted twice, tinted and
+  // then see-through, and its picture is left opaque after.
+  auto paintsOf = [person] {
+    worldkit::PaintRecorder paints;
+    person->paint();
+    return paints.count([](const worldkit::PaintRecord& r) { return r.isSprite(); });
+  };
+  play().ringMode = 1;
+  EXPECT_EQ(paintsOf(), 1) << "not highlighted: plain";
+  person->setParam(1, 1);
+  EXPECT_EQ(paintsOf(), 2);
+  EXPECT_EQ(person->player->alpha, -1);
+  play().ringMode = -1;
+  EXPECT_EQ(paintsOf(), 1) << "the ring closed: plain again";
 }
 
 }  // namespace

@@ -195,7 +195,8 @@ TEST_F(PlayerStatesTest, TheAnimationOfEachStateFacingAndPartner) {
                         Case{0, 100, R, 1, 35, 1},   Case{0, 100, L, 2, 38, 1},  Case{0, 103, R, 0, 55, 1},
                         Case{0, 107, L, 0, 100, 1},  Case{0, 110, R, 0, 107, 1}, Case{1, 3, R, 0, 11, -1},
                         Case{1, 12, U, 0, 8, -1},    Case{1, 9, R, 0, 3, -1},    Case{1, 13, R, 0, 29, 1},
-                        Case{1, 100, L, 0, 26, 1},   Case{1, 15, L, 0, 32, 1}}) {
+                        Case{1, 100, L, 0, 26, 1},   Case{1, 15, L, 0, 32, 1},   Case{1, 107, L, 0, 1, 1},
+                        Case{1, 110, R, 0, 3, 1}}) {
     SCOPED_TRACE(testing::Message() << "partner " << c.partner << " state " << c.state << " facing " << c.facing);
     cActorMC* player = makePlayer(400, 300, c.partner, false);
     player->actionCode = c.actionCode;
