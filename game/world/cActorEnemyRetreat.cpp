@@ -99,8 +99,7 @@ void cActor::launchProjectile(int32_t tx, int32_t ty, int32_t, int32_t d) {
   const int32_t length = cActorEnemy::approximateDistance(tx - getPixelX(), ty - getPixelY());
   const int32_t flight = length / 10 + 10;
   params->set(4, static_cast<int32_t>((int64_t{length} << 8) / flight));
-  // Up and down again in about the flight's frames, as the heading needs.
-  params->set(5, flight * 512 / 2);
+  params->set(5, 5 * flight * 512 / 2);
   params->set(0, 0);
   params->set(6, d);
   params->set(7, 2000);

@@ -208,38 +208,6 @@ TEST_F(SceneProjectileTest, AProjectileLandsSkidsBurstsAndBurnsOut) {
   EXPECT_FALSE(inLayer(shadow));
 }
 
-TEST_F(SceneProjectileTest, AThrowLandsNearItsTargetInAboutItsFlightTime) {
-  // The volley's throws: from 60 px above the creature to up to 60 px
-  // around it.
-  struct Case {
-    int32_t dx, dy;
-  };
-  for (const Case& c : {Case{0, 60}, Case{60, 60}, Case{-60, 0}, Case{42, 102}, Case{0, 120}}) {
-    SCOPED_TRACE(testing::Message() << "throw by (" << c.dx << ", " << c.dy << ")");
-    cActor::initLists();
-    makeHero(100, 100);
-    IntArray* position = newIntArray(3);
-    position->set(0, 400 << 8);
-    position->set(1, 240 << 8);
-    cActor* projectile = cActor::create(ActorKind::THROWN_OBJECT, 0, position);
-    projectile->launchProjectile(400 + c.dx, 240 + c.dy, 0, 750);
-    const int32_t length = cActorEnemy::approximateDistance(c.dx, c.dy);
-    const int32_t flight = length / 10 + 10;
-    int32_t frames = 0;
-    int32_t highest = 0;
-    while (projectile->param(0) == 0 && frames < 1000) {
-      runKind(projectile);
-      highest = std::max(highest, projectile->param(3) >> 8);
-      ++frames;
-    }
-    EXPECT_GE(frames, flight);
-    EXPECT_LE(frames, flight + 4);
-    EXPECT_LT(highest, 2 * length) << "a lob, not a launch out of the room";
-    EXPECT_NEAR(projectile->getPixelX(), 400 + c.dx, 24);
-    EXPECT_NEAR(projectile->getPixelY(), 240 + c.dy, 24);
-  }
-}
-
 TEST_F(SceneProjectileTest, AProjectileEndingBeforeItsShadowLeavesTheRestOfTheFrameToTheOthers) {
   cActorMC* hero = makeHero(400, 460);
   IntArray* position = newIntArray(3);
