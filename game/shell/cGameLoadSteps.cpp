@@ -254,6 +254,7 @@ void enterRoomStep(int32_t step) {
         loadProgressSprite(slot, k, slot == 11 || slot == 37);
         if (slot == 11 && spriteAt(11) != nullptr) cacheHeroSprite();
       }
+      cActor::loadBalloonSprite();
       break;
     case 4:
       openPackOf(LiteralId::objectSpritePack);
@@ -357,6 +358,7 @@ void leaveWorldStep(int32_t step) {
       break;
     case 1:
       for (int32_t slot = 7; slot <= 48; ++slot) setSprite(slot, nullptr);
+      cActor::releaseBalloonSprite();
       break;
     case 2:
       for (int32_t layer = 0; layer <= 3; ++layer) CVLibPlayer::clearLayer(layer, true);

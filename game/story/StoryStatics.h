@@ -111,8 +111,6 @@ struct cGameStoryFlagsStatics {
 struct cGameCountdownStatics {
   int32_t countdownMs;
   int32_t countdownAction;
-  // Seconds that restoring the last room snapshot may add to the countdown.
-  int32_t snapshotBonusSeconds;
 };
 
 // The two-option choice: the question about using a carried item on a

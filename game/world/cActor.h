@@ -148,7 +148,7 @@ class cActor : public Object {
   // drops the binding when there is none.
   void bindToActor(int32_t id, int32_t a, int32_t b, int32_t c, int32_t d);
 
-  // --- shared kind operations (cActorKindSeams.cpp until they land)
+  // --- shared kind operations (the kind files that use them most)
   bool isParam13Set() const { return param(13) != 0; }
   // A carried object set down on the floor beside its carrier.
   void putDownBeside(cActor* carrier);

@@ -1,5 +1,5 @@
 // The kind switch's second half: which behaviour each scene-object kind runs
-// in a frame. Kinds whose behaviour has not landed yet stand still.
+// in a frame. The update pass sends only the kinds listed here.
 #include "game/toolkit/CVLibPlayer.h"
 #include "game/world/cActor.h"
 

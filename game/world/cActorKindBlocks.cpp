@@ -180,7 +180,7 @@ bool cActor::grabBlock() {
   if (character != nullptr && !shellStatics().cGameProgress.sideViewMode && character->state != 18) {
     bool mayHold = true;
     if (character->state != 10 || character->facing != character->stateFacing) {
-      if ((character->abilityFlags & 2) != 0) {
+      if ((character->abilityFlags & cActorMC::mayNotAttackOrPush) != 0) {
         mayHold = false;
       } else {
         character->state = 10;

@@ -15,7 +15,8 @@ void cActor::updateSnapshotTrigger() {
   if (hasFlag(ActorFlags::KIND_STATE)) return;
   setFlag(ActorFlags::KIND_STATE, true);
   kill();
-  storyStatics().cGameCountdown.snapshotBonusSeconds = param(0);
+  // The seconds a retry from this snapshot adds to a running countdown.
+  worldStatics().cGameRoom.snapshotTrigger = param(0);
   cGame::snapshotRoomState(false, -1);
 }
 

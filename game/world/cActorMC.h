@@ -157,7 +157,9 @@ class cActorMC : public cActor {
   void tickAutoScrollHurt();
   void resetAutoScroll();
 
-  // The carried-object picture and the label over the focus character.
+  // Over the focus character: the aiming brackets while its ring is shown
+  // and the mark while a creature raises the alarm (the carried object
+  // paints with the character).
   void paintExtras();
 
   // --- the carried-object icon (cGameEffects.cpp)
@@ -169,7 +171,10 @@ class cActorMC : public cActor {
   int32_t stateBeforeHit;
   int32_t actionCode;
   int32_t queuedAction;
-  int32_t abilityFlags;  // bit 1: may not attack or push
+  int32_t abilityFlags;
+  // The bit of abilityFlags that keeps the character from attacking and
+  // pushing.
+  static constexpr int32_t mayNotAttackOrPush = 1;
   int32_t stateTimer = -1;
   int32_t partnerIndex;
   int32_t sinceAction;

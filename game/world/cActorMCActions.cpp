@@ -62,8 +62,9 @@ bool lineFree(cActor* a, cActor* b) {
 // A creature the scan can see at all: neither dying nor gone from play. A
 // caller backing off and throwing (its state 26) stays in reach: it never
 // leaves that state by itself, so leaving it out made it unbeatable.
+// A subdued or dying creature takes no part: a blow would wake it.
 bool isScannable(cActorEnemy* creature) {
-  return creature->hp >= 1 && creature->state != 104 && creature->isActive() && creature->state != 666;
+  return creature->hp >= 1 && creature->state != 104 && creature->isActive() && creature->isAvailable();
 }
 
 bool isItemId(int32_t id) {
@@ -180,7 +181,7 @@ int32_t cActorMC::chooseActionCode(int32_t previous) {
 }
 
 int32_t cActorMC::chooseAttack() {
-  if ((abilityFlags & 2) != 0) {
+  if ((abilityFlags & mayNotAttackOrPush) != 0) {
     if (breakableCount <= 0) return 22;
     setAction(203);
     queuedAction = 203;

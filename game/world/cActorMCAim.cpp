@@ -132,8 +132,9 @@ void cActorMC::scanTargets() {
     const int32_t added = shared.candidateCount;
     shared.aimCandidates->set(added, target);
     shared.candidateCount += 1;
-    if (added > 0 && shared.selectedCandidate < added &&
-        isNearerInAim(shared.aimCode, target, static_cast<cActor*>(shared.aimCandidates->get(shared.selectedCandidate)))) {
+    // Each one is held against the candidate before it, not the best so far.
+    if (added > 0 &&
+        isNearerInAim(shared.aimCode, target, static_cast<cActor*>(shared.aimCandidates->get(added - 1)))) {
       shared.selectedCandidate = added;
     }
   }

@@ -97,6 +97,8 @@ void cActorMC::playStateAnimAlt(int32_t s, int32_t mask) {
     case 15: choice = {32 + r, once}; break;
     case 100: choice = {26 + r, once}; break;
     case 103: choice = {f, once}; break;
+    // Picking up and putting down end on their animation's end.
+    case 107: case 110: choice = {f, once}; break;
     default: break;
   }
   if (choice.anim == lastAnim && choice.loops == lastAnimLoops) return;

@@ -1,9 +1,13 @@
 // The player character's painter and class initialiser: the side view's
-// palette and struggle gauge, the damage tint, the beam and the overlay.
+// palette and struggle gauge, the damage tint, the beam, the overlay, and
+// over the focus character the aiming brackets and the mark shown while a
+// creature has spotted it.
 #include "game/GameStatics.h"
 #include "game/shell/cGame.h"
 #include "game/shell/cGameStaticsAccess.h"
+#include "game/toolkit/ASprite.h"
 #include "game/toolkit/CVLibPlayer.h"
+#include "game/world/cActorEnemy.h"
 #include "game/world/cActorMC.h"
 #include "platform/javax_microedition_lcdui/javax_microedition_lcdui_Graphics.h"
 #include "runtime/lang/Arrays.h"
@@ -15,6 +19,20 @@ namespace {
 
 constexpr int32_t overlayHeight = 70;
 constexpr int32_t gaugeColour = 0xFF0000;
+constexpr int32_t spottedText = 227;
+constexpr int32_t fontSlot = 5;
+constexpr int32_t warningPalette = 5;
+constexpr int32_t spottedMarkRise = 40;
+// A creature raising the alarm has seen the player.
+constexpr int32_t creatureAlarmState = 25;
+
+bool aCreatureHasSpottedThePlayer() {
+  for (cActor* actor = cActor::layerHead(0); actor != nullptr; actor = actor->nextInLayer) {
+    const cActorEnemy* creature = cActorEnemy::asCreature(actor);
+    if (creature != nullptr && !creature->isKilled() && creature->state == creatureAlarmState) return true;
+  }
+  return false;
+}
 
 IntArray* offsets(int32_t a, int32_t b, int32_t c) {
   IntArray* entry = newIntArray(3);
@@ -93,4 +111,21 @@ void cActorMC::paint() {
     overlayPlayer->y = screenY - overlayHeight;
     overlayPlayer->paint();
   }
+}
+
+void cActorMC::paintExtras() {
+  // The carried object is painted with the character itself.
+  if (isKilled() || hasFlag(ActorFlags::HIDDEN)) return;
+  // The shrinking ring's brackets round partner 1's target while it aims.
+  cGameEffectsStatics& effects = worldStatics().cGameEffects;
+  effects.aimRecord = isRingShown() ? worldStatics().cActorMC.aimRing : nullptr;
+  cGame::paintAimBrackets();
+  if (!aCreatureHasSpottedThePlayer()) return;
+  ASprite* font = spriteAt(fontSlot);
+  javax_microedition_lcdui_Graphics* g = loop().graphics;
+  String* mark = cGame::getText(spottedText);
+  IntArray* frame = getLocalFrameRect();
+  if (font == nullptr || g == nullptr || mark == nullptr || frame == nullptr) return;
+  font->setPalette(warningPalette);
+  font->drawString(g, mark, nullptr, screenX, screenY + frame->get(1) - spottedMarkRise, 3, true);
 }

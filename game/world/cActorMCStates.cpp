@@ -206,6 +206,8 @@ void cActorMC::addHealth(int32_t n) {
   const bool focus = play().focusActor == this;
   if (focus) play().damageFlashTime = 500;
   if (!wasDefeated && isDefeated()) {
+    // A hop takes no other state: a defeat ends it where it is.
+    if (state == 18) setState(0);
     setState(14);
     if (focus && state == 14 && !defeatAnnounced) {
       defeatAnnounced = true;
@@ -219,6 +221,7 @@ void cActorMC::kill() {
   clearFootprintBlocking();
   flags |= ActorFlags::KILLED;
   hp = 0;
+  if (state == 18) setState(0);
   setState(14);
   enemyCount = breakableCount = moverCount = otherCount = 0;
 }
@@ -300,7 +303,7 @@ void cActorMC::setState(int32_t s) {
       s = chooseAttack();
       break;
     case 10:
-      if ((abilityFlags & 2) != 0) return;
+      if ((abilityFlags & mayNotAttackOrPush) != 0) return;
       break;
     default:
       break;

@@ -13,6 +13,12 @@ void cActor::updateAll() {
     // Taken first: an actor may unlink itself in its update.
     cActor* next = actor->nextInLayer;
     actor->update();
+    // It may unlink the actor after it too (a projectile's shadow): go on
+    // from where the list now stands, past what has had its turn.
+    if (next != nullptr && next->layer != 0) {
+      next = actor->layer == 0 ? actor->nextInLayer : layerHead(0);
+      while (next != nullptr && next->updatedThisFrame) next = next->nextInLayer;
+    }
     actor = next;
   }
   resortMoved(0);

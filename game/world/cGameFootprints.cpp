@@ -23,15 +23,6 @@ constexpr int32_t tallCharacterSprite = 22;
 
 ObjectArray* collisionMap() { return toolkitStatics().cGameCollision.collisionMap; }
 
-// The frame box of a character or object picture (bit 8), set or cleared.
-void stampFrameFootprint(cActor* actor, int32_t mode) {
-  CVLibPlayer* player = actor->player;
-  if (player == nullptr) return;
-  ASprite* sprite = player->sprite;
-  const bool fullHeight = sprite != nullptr && sprite == shell::spriteAt(tallCharacterSprite);
-  cGame::markSpriteBox(actor, sprite, player->anim, actor->getPixelX(), actor->getPixelY(), fullHeight, mode);
-}
-
 // The blocker's four edges, each held from the side it faces.
 struct BlockerEdges {
   int32_t left, right, top, bottom;
@@ -64,6 +55,14 @@ void placeAtPixel(cActor* actor, int32_t x, int32_t y) {
 }
 
 }  // namespace
+
+void cGameWorld::stampFrameFootprint(cActor* actor, int32_t mode) {
+  CVLibPlayer* player = actor != nullptr ? actor->player : nullptr;
+  if (player == nullptr) return;
+  ASprite* sprite = player->sprite;
+  const bool fullHeight = sprite != nullptr && sprite == shell::spriteAt(tallCharacterSprite);
+  cGame::markSpriteBox(actor, sprite, player->anim, actor->getPixelX(), actor->getPixelY(), fullHeight, mode);
+}
 
 bool cActor::hasCellFootprint() const {
   switch (kind) {

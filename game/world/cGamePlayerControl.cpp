@@ -9,8 +9,6 @@
 namespace {
 
 constexpr int32_t panMilliseconds = 500;
-// The collision bit of a standing character's frame.
-constexpr int32_t characterBit = 8;
 
 cGamePlayStatics& play() { return worldStatics().cGamePlay; }
 
@@ -94,11 +92,12 @@ void cGameWorld::selectPlayer(int32_t id) {
 
 void cGameWorld::placeActor(cActor* actor, int32_t x, int32_t y) {
   if (actor == nullptr) return;
-  const bool stamped = actor->kind == ActorKind::NPC;
-  if (stamped) stampFootprint(actor, 1, characterBit, false);
+  // A person blocks with its frame box, not with cells.
+  const bool stamped = actor->kind == ActorKind::NPC && !actor->isKilled();
+  if (stamped) stampFrameFootprint(actor, 1);
   actor->setX(x);
   actor->setY(y);
-  if (stamped) stampFootprint(actor, 0, characterBit, false);
+  if (stamped) stampFrameFootprint(actor, 0);
   if (actor == play().focusActor) {
     play().lastFocusX = actor->getPixelX();
     play().lastFocusY = actor->getPixelY();

@@ -425,7 +425,7 @@ void readContactArea(RoomLoad& load, const RecordFields& r) {
 void readPath(RoomLoad& load, const RecordFields& r) {
   cActor* path = make(load, ActorKind::PATH, r);
   if (path == nullptr) return;
-  path->setParams(nullptr, 1);
+  path->setParams(nullptr, levelrecord::pathParamCount);
   setSpriteAndAnim(path, r, r["anim"]);
   applyActive(path, r.active());
   path->reset();

@@ -133,6 +133,8 @@ int32_t cGameWorld::getPathNodeNext(int32_t id) {
 void cGameWorld::clearRoomSnapshot() {
   room().roomSnapshot = nullptr;
   room().snapshotAction = -1;
+  // A checkpoint's bonus seconds belong to its own room.
+  room().snapshotTrigger = 0;
 }
 
 bool cGameWorld::hasRoomSnapshot() { return room().roomSnapshot != nullptr; }

@@ -24,7 +24,7 @@ struct cGameRoomStatics {
   int32_t pathNodeCount;
   ByteArray* roomSnapshot;  // byte[30720] or null
   int32_t snapshotAction;   // the start action the snapshot was written with, -1 none
-  int32_t snapshotTrigger;  // id of the trigger that wrote it
+  int32_t snapshotTrigger;  // bonus seconds of the trigger that wrote it, for a retry
   static constexpr auto referenceFields() {
     return ReferenceFieldList{&cGameRoomStatics::targetActor, &cGameRoomStatics::spawnedObjects,
                               &cGameRoomStatics::pathNodes, &cGameRoomStatics::roomSnapshot};

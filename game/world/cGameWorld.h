@@ -173,6 +173,9 @@ class cGameWorld {
   // counted in cells; cells outside the map are left out. With aligned the
   // actor then snaps to its cell's top-left corner.
   static void stampFootprint(cActor* actor, int32_t mode, int32_t mask, bool aligned);
+  // Mode 0 sets, mode 1 clears collision bit 8 over the box of the frame a
+  // character or picture shows now (a person's footprint).
+  static void stampFrameFootprint(cActor* actor, int32_t mode);
   // Every actor of layer list 0 in play stamps what its kind blocks.
   static void restampAllFootprints();
   // A move of the actor to pixel (x, y), coming from the last focus

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/StandIns.h"
 #include "game/shell/cGameStaticsAccess.h"
 #include "game/toolkit/SensibleRectangle.h"
 #include "game/world/cActorMC.h"
@@ -24,10 +23,6 @@ namespace {
 std::map<std::string, int32_t>& answers() {
   static std::map<std::string, int32_t> table;
   return table;
-}
-int32_t answerStandIn(const char* name, int32_t value) {
-  const auto it = answers().find(name);
-  return it != answers().end() ? it->second : value;
 }
 
 struct Area {
@@ -65,7 +60,6 @@ class HudTest : public WorldFixture {
   void SetUp() override {
     WorldFixture::SetUp();
     answers().clear();
-    standInHook() = &answerStandIn;
     worldkit::TestSpriteDescription hud;
     hud.animations = 1;
     hud.steps = 70;
@@ -79,10 +73,7 @@ class HudTest : public WorldFixture {
     play().firstPartner = m_player;
     play().playerControl = true;
   }
-  void TearDown() override {
-    standInHook() = nullptr;
-    WorldFixture::TearDown();
-  }
+  void TearDown() override { WorldFixture::TearDown(); }
 
   static cActorMC* makePartner(int32_t partnerIndex) {
     cActorMC* partner = cActorMC::create(ActorKind::PLAYER, 0, newIntArray(3));

@@ -205,6 +205,9 @@ TEST_F(LoadSteps, EachChapterLoadsItsSlotsCachesTextsLayersAndCollisionTable) {
       EXPECT_EQ(slot(s) != nullptr, cGame::isIdInProgressList(s)) << "slot " << s;
     for (int32_t s : {7, 9, 10}) EXPECT_NE(slot(s), nullptr) << s;
     EXPECT_EQ(slot(8), nullptr);
+    // Every balloon gets its tail from the player's pack.
+    EXPECT_NE(worldStatics().cGamePlay.balloonTailFrame, nullptr);
+    EXPECT_EQ(worldStatics().cGamePlay.balloonTailFrame, slot(12));
     // Tile sprites and slot 11 keep only their caches; slot 37 its palettes' caches too.
     for (int32_t s : {7, 9, 10, 11, 37}) {
       if (slot(s) == nullptr) continue;
@@ -252,6 +255,7 @@ TEST_F(LoadSteps, EachChapterLoadsItsSlotsCachesTextsLayersAndCollisionTable) {
     // Leaving the world empties slots 7..48 and layers 0..3.
     EXPECT_EQ(runProfile(LoadProfile::leaveWorld), 4);
     for (int32_t s = 7; s <= 48; ++s) EXPECT_EQ(slot(s), nullptr) << s;
+    EXPECT_EQ(worldStatics().cGamePlay.balloonTailFrame, nullptr);
     for (int32_t layer = 0; layer <= 3; ++layer) EXPECT_FALSE(CVLibPlayer::isLayerBuilt(layer)) << layer;
   }
 }

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/StandIns.h"
 #include "game/shell/cGameStaticsAccess.h"
 #include "game/toolkit/CVLibPlayer.h"
 #include "game/toolkit/SensibleRectangle.h"
@@ -22,27 +21,10 @@
 
 namespace {
 
-std::vector<std::pair<std::string, int32_t>>& heard() {
-  static std::vector<std::pair<std::string, int32_t>> calls;
-  return calls;
-}
-std::map<std::string, int32_t>& answers() {
-  static std::map<std::string, int32_t> table;
-  return table;
-}
-int32_t recordStandIn(const char* name, int32_t value) {
-  heard().emplace_back(name, value);
-  const auto it = answers().find(name);
-  return it != answers().end() ? it->second : value;
-}
-
 class PopupTest : public WorldFixture {
  protected:
   void SetUp() override {
     WorldFixture::SetUp();
-    heard().clear();
-    answers().clear();
-    standInHook() = &recordStandIn;
     // Sprite 27: animations 0..47 of three steps; frame 109 exists.
     worldkit::TestSpriteDescription icons;
     icons.animations = 48;
@@ -57,10 +39,7 @@ class PopupTest : public WorldFixture {
     cGame::setFocusActor(m_player);
     play().playerControl = true;
   }
-  void TearDown() override {
-    standInHook() = nullptr;
-    WorldFixture::TearDown();
-  }
+  void TearDown() override { WorldFixture::TearDown(); }
 
   static cGamePopupStatics& popup() { return shellStatics().cGamePopup; }
 

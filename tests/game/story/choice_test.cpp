@@ -140,7 +140,6 @@ TEST_F(ChoiceTest, TheFirstButtonUsesTheItemOnTheObjectAndNeverAsksAgainOnThatPr
   for (const Case& c : {Case{"a door", ActorKind::BARRIER_SWITCH}, Case{"a person", ActorKind::NPC},
                         Case{"an object with an interaction", ActorKind::MARKER}, Case{"any other object", 13}}) {
     SCOPED_TRACE(c.what);
-    heard().clear();
     cGame::initConversationQueue();
     giveKeys(2);  // one left after the use: enough to ask again
     cActor* target = nullptr;

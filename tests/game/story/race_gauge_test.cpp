@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/StandIns.h"
 #include "game/toolkit/SensibleRectangle.h"
 #include "platform/java_util/java_util_Vector.h"
 #include "platform/javax_microedition_lcdui/javax_microedition_lcdui_Image.h"

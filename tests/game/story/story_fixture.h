@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "game/GameStatics.h"
-#include "game/shell/StandIns.h"
 #include "game/shell/cGame.h"
 #include "game/shell/cGameStaticsAccess.h"
 #include "tests/game/story/conversation_kit.h"
@@ -30,11 +29,6 @@ inline std::map<std::string, int32_t>& standInAnswers() {
   static std::map<std::string, int32_t> answers;
   return answers;
 }
-inline int32_t recordStandIn(const char* name, int32_t value) {
-  heardCalls().emplace_back(name, value);
-  const auto it = standInAnswers().find(name);
-  return it != standInAnswers().end() ? it->second : value;
-}
 
 }  // namespace storytest
 
@@ -44,17 +38,13 @@ class StoryFixture : public WorldFixture {
     WorldFixture::SetUp();
     storytest::heardCalls().clear();
     storytest::standInAnswers().clear();
-    standInHook() = &storytest::recordStandIn;
     cGame::createItemTable();
     cGame::resetActionTable();
     cGame::initCameraZones();
     cGame::initConversationQueue();
     setTimeStep(framePeriod);
   }
-  void TearDown() override {
-    standInHook() = nullptr;
-    WorldFixture::TearDown();
-  }
+  void TearDown() override { WorldFixture::TearDown(); }
 
   static cGameEventScriptStatics& events() { return storyStatics().cGameEventScript; }
   static cGameCutsceneStatics& cutscene() { return storyStatics().cGameCutscene; }

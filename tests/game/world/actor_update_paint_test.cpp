@@ -174,14 +174,23 @@ TEST_F(ActorUpdatePaintTest, PaintSelectsThePaletteWhereThePainterSaysSo) {
 }
 
 TEST_F(ActorUpdatePaintTest, ThePaintPassPaintsBackToFrontWithBalloonsAboveAll) {
+  installSprite(5);  // the font
+  installTexts({{1, "Hi"}});
   cActor* front = shownActor(63, 100, 200);
   front->flags |= ActorFlags::ACTIVE;
   cActor* back = shownActor(63, 100, 100);
   back->flags |= ActorFlags::ACTIVE;
+  back->setBalloon(1, 1000, 0, 0);
   worldkit::PaintRecorder paints;
   cActor::paintLayer(0);
+  cGame::paintActorBalloons();
   EXPECT_TRUE(paints.paintedBefore([](const worldkit::PaintRecord& r) { return r.isSprite() && r.y == 100; },
                                    [](const worldkit::PaintRecord& r) { return r.isSprite() && r.y == 200; }));
+  // The back actor's balloon lies over the front actor.
+  const int frontPaint = paints.indexOf([](const worldkit::PaintRecord& r) { return r.isSprite() && r.y == 200; });
+  const int balloon = paints.indexOf([](const worldkit::PaintRecord& r) { return r.is(GraphicsCallKind::fillRect); });
+  ASSERT_GE(balloon, 0);
+  EXPECT_GT(balloon, frontPaint);
 }
 
 TEST_F(ActorUpdatePaintTest, OccludingTilesAreRepaintedOnlyOnBitTwoCells) {
@@ -353,15 +362,28 @@ TEST_F(BalloonPaintTest, ASecondBalloonNeverCoversTheFirst) {
 }
 
 TEST_F(BalloonPaintTest, OnlyShownBalloonsOfPaintedActorsArePaintedAfterThePass) {
-  cActor* speaker = makeActor(63, 300, 300);
-  speaker->setSprite(m_body);
-  speaker->setAnim(0, -1);
-  speaker->flags |= ActorFlags::ACTIVE;
-  speaker->setBalloon(-1, 1000, 0, 0);  // a silent pause shows nothing
+  installTexts({{1, "Hello"}});
+  auto speakerAt = [this](int32_t x, int32_t textId) {
+    cActor* speaker = makeActor(63, x, 300);
+    speaker->setSprite(m_body);
+    speaker->setAnim(0, -1);
+    speaker->flags |= ActorFlags::ACTIVE;
+    speaker->setBalloon(textId, 1000, 0, 0);
+    return speaker;
+  };
+  speakerAt(200, -1);  // a silent pause shows nothing
+  speakerAt(400, 1);
+  speakerAt(600, 1)->setFlag(ActorFlags::HIDDEN, true);
+  speakerAt(700, 1)->setFlag(ActorFlags::KILLED, true);
   cActor::paintLayer(0);
   worldkit::PaintRecorder paints;
   cGame::paintActorBalloons();
-  EXPECT_EQ(paints.count([](const worldkit::PaintRecord& r) { return r.is(GraphicsCallKind::fillRect); }), 0);
+  std::vector<worldkit::PaintRecord> boxes;
+  for (const worldkit::PaintRecord& r : paints.records())
+    if (r.is(GraphicsCallKind::fillRect)) boxes.push_back(r);
+  ASSERT_EQ(boxes.size(), 2u) << "one balloon: its border and its face";
+  EXPECT_NEAR(boxes[0].values[0] + boxes[0].values[2] / 2, 400, 1) << "over the one speaking";
+  EXPECT_EQ(paints.count([](const worldkit::PaintRecord& r) { return r.isFrame(12, 0); }), 1) << "with its tail";
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // Creatures and people on a free map of 40 x 20 cells (1280 x 640 px) with
 // the angle tables loaded, sprites in the slots they use, the camera at the
-// map's corner and every stand-in's call heard.
+// map's corner.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/StandIns.h"
 #include "game/shell/cGameStaticsAccess.h"
 #include "game/toolkit/MathHelpers.h"
 #include "game/toolkit/ToolkitStatics.h"
@@ -19,27 +18,6 @@
 #include "tests/game/world/world_fixture.h"
 #include "tools/compiler/MathTablePack.h"
 
-namespace creaturekit {
-
-inline std::vector<std::string>& heard() {
-  static std::vector<std::string> calls;
-  return calls;
-}
-inline std::map<std::string, int32_t>& answers() {
-  static std::map<std::string, int32_t> table;
-  return table;
-}
-inline int32_t recordStandIn(const char* name, int32_t value) {
-  heard().push_back(name);
-  const auto it = answers().find(name);
-  return it != answers().end() ? it->second : value;
-}
-inline int heardCount(const std::string& name) {
-  return static_cast<int>(std::count(heard().begin(), heard().end(), name));
-}
-
-}  // namespace creaturekit
-
 class CreatureFixture : public WorldFixture {
  protected:
   static constexpr int creatureSlot = 16;
@@ -47,9 +25,6 @@ class CreatureFixture : public WorldFixture {
 
   void SetUp() override {
     WorldFixture::SetUp();
-    creaturekit::heard().clear();
-    creaturekit::answers().clear();
-    standInHook() = &creaturekit::recordStandIn;
     IntArray* cosines = newIntArray(cosTableLength);
     const std::vector<int32_t> table = tools::quarterWaveCosine();
     std::copy(table.begin(), table.end(), cosines->elements());
@@ -63,10 +38,6 @@ class CreatureFixture : public WorldFixture {
     installMap(std::vector<std::string>(20, std::string(40, '.')));
     play().cameraPixelX = 0;
     play().cameraPixelY = 0;
-  }
-  void TearDown() override {
-    standInHook() = nullptr;
-    WorldFixture::TearDown();
   }
 
   // The collision map from its picture, and map layer 0 of the same size

@@ -9,7 +9,6 @@
 
 namespace {
 
-using creaturekit::heardCount;
 
 class CreatureTest : public CreatureFixture {
  protected:

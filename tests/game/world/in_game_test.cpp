@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/StandIns.h"
 #include "game/shell/cGameStaticsAccess.h"
 #include "game/toolkit/SensibleRectangle.h"
 #include "game/world/cActorMC.h"
@@ -18,8 +17,8 @@
 
 namespace {
 
-// What the stand-ins and the painters reported, in order, and what the
-// stand-ins are told to answer.
+// The steps and the painters seen, in order, and the modes a case asks
+// for.
 std::vector<std::string>& heard() {
   static std::vector<std::string> calls;
   return calls;
@@ -28,12 +27,6 @@ std::map<std::string, int32_t>& answers() {
   static std::map<std::string, int32_t> table;
   return table;
 }
-int32_t recordStandIn(const char* name, int32_t value) {
-  heard().push_back(name);
-  const auto it = answers().find(name);
-  return it != answers().end() ? it->second : value;
-}
-
 bool wasHeard(const std::string& name) { return std::find(heard().begin(), heard().end(), name) != heard().end(); }
 
 class InGameTest : public WorldFixture {
@@ -42,15 +35,11 @@ class InGameTest : public WorldFixture {
     WorldFixture::SetUp();
     heard().clear();
     answers().clear();
-    standInHook() = &recordStandIn;
     CVLibPlayer::initLayerTables(800, 480, 32, 32);
     m_actor = makeActor(63, 100, 100);
     m_actor->updatedThisFrame = false;
   }
-  void TearDown() override {
-    standInHook() = nullptr;
-    WorldFixture::TearDown();
-  }
+  void TearDown() override { WorldFixture::TearDown(); }
 
   // One update of GameState 14 as the state machine sends it. The camera
   // stop at the blockers is heard by the camera position it records.
@@ -452,7 +441,7 @@ class InGamePaintTest : public InGameTest {
     cGame::stateInGame(StateMessage::paint);
     std::vector<std::string> painted;
     for (const std::string& call : heard()) {
-      if (call.rfind("paint", 0) == 0 || call.rfind("sprite", 0) == 0 || call.rfind("cActor", 0) == 0)
+      if (call.rfind("paint", 0) == 0 || call.rfind("sprite", 0) == 0)
         painted.push_back(call);
     }
     return painted;
@@ -467,16 +456,14 @@ TEST_F(InGamePaintTest, TheSceneIsPaintedLayersActorsOverlaysThenTheModes) {
   // The line shown counts one painted frame per pass of the conversation.
   cGame::initConversationQueue();
   conversationkit::showLine();
-  EXPECT_EQ(paint(), (std::vector<std::string>{"sprite 0", "sprite 1", "sprite 3", "cActorMC::paintExtras",
-                                               "sprite 2"}));
+  EXPECT_EQ(paint(), (std::vector<std::string>{"sprite 0", "sprite 1", "sprite 3", "sprite 2"}));
   EXPECT_EQ(conversationkit::talk().conversationFrames, 1);
 
   // Inside a camera zone the layer over the scene is left out; an open
   // interaction paints over the scene again.
   worldStatics().cGameCamera.outsideZones = false;
   openCloseUp(true);
-  EXPECT_EQ(paint(), (std::vector<std::string>{"sprite 0", "sprite 1", "sprite 3", "cActorMC::paintExtras",
-                                               "sprite 4"}));
+  EXPECT_EQ(paint(), (std::vector<std::string>{"sprite 0", "sprite 1", "sprite 3", "sprite 4"}));
   EXPECT_EQ(conversationkit::talk().conversationFrames, 3) << "under and over the interaction";
 }
 

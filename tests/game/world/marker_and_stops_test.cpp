@@ -7,7 +7,6 @@
 #include <functional>
 #include <string>
 
-#include "game/shell/StandIns.h"
 #include "game/world/cActorEnemy.h"
 #include "game/world/cActorMC.h"
 #include "game/world/cActorNPC.h"

@@ -5,6 +5,7 @@
 
 #include "game/toolkit/CVLibPlayer.h"
 #include "tests/game/world/creature_fixture.h"
+#include "tests/game/world/paint_recorder.h"
 
 namespace {
 
@@ -148,6 +149,23 @@ TEST_F(NpcTest, TheStepMoverStopsAtAWallOnTheCellGrid) {
   EXPECT_FALSE(cGame::isBlockedAt(person->getPixelX(), person->getPixelY(), 173));
 }
 
+TEST_F(NpcTest, APersonPlacedByAScriptTakesItsFootprintAlong) {
+  installMap(std::vector<std::string>(20, std::string(40, '.')));
+  cActorNPC* person = makePerson(400, 300);
+  cGame::restampAllFootprints();
+  // The 20 px frame standing on its point blocks the cell row above it.
+  auto blocks = [](int32_t x, int32_t y) { return cGame::testCollision(x / 32, (y - 16) / 32, 8); };
+  ASSERT_TRUE(blocks(400, 300));
+  cGame::placeActor(person, 600 << 8, 200 << 8);
+  EXPECT_FALSE(blocks(400, 300)) << "no invisible wall where it stood";
+  EXPECT_TRUE(blocks(600, 200)) << "it cannot be walked through where it stands now";
+  EXPECT_EQ(person->getPixelX(), 600);
+
+  person->kill();
+  cGame::placeActor(person, 400 << 8, 300 << 8);
+  EXPECT_FALSE(blocks(400, 300)) << "a person out of play blocks nothing";
+}
+
 TEST_F(NpcTest, KillingAPersonFreesTheCellsUnderItsStandingPicture) {
   installMap(std::vector<std::string>(20, std::string(40, '.')));
   cActorNPC* person = makePerson(400, 300);
@@ -179,6 +197,21 @@ TEST_F(NpcTest, AHighlightedPersonIsReportedAndPulsesWhileTheRingRuns) {
   person->setParam(1, 0);
   person->paint();
   EXPECT_FALSE(play().highlightPresent);
+
+  // While the ring runs a highlighted person is painted twice, tinted and
+  // then see-through, and its picture is left opaque after.
+  auto paintsOf = [person] {
+    worldkit::PaintRecorder paints;
+    person->paint();
+    return paints.count([](const worldkit::PaintRecord& r) { return r.isSprite(); });
+  };
+  play().ringMode = 1;
+  EXPECT_EQ(paintsOf(), 1) << "not highlighted: plain";
+  person->setParam(1, 1);
+  EXPECT_EQ(paintsOf(), 2);
+  EXPECT_EQ(person->player->alpha, -1);
+  play().ringMode = -1;
+  EXPECT_EQ(paintsOf(), 1) << "the ring closed: plain again";
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // The player character's tests: a room of 32-pixel cells drawn as text (map
 // layer 0 of the same size), a character sprite with every animation the
 // player plays, the focus character placed in pixels, the keys of a frame
-// set as the latch would, and the stand-ins' calls heard in order.
+// set as the latch would.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/StandIns.h"
 #include "game/toolkit/MathHelpers.h"
 #include "game/shell/cGameStaticsAccess.h"
 #include "game/world/cActorEnemy.h"
@@ -19,20 +18,6 @@
 #include "tools/compiler/MathTablePack.h"
 
 namespace playertest {
-
-inline std::vector<std::pair<std::string, int32_t>>& heard() {
-  static std::vector<std::pair<std::string, int32_t>> calls;
-  return calls;
-}
-inline std::map<std::string, int32_t>& answers() {
-  static std::map<std::string, int32_t> table;
-  return table;
-}
-inline int32_t recordStandIn(const char* name, int32_t value) {
-  heard().emplace_back(name, value);
-  const auto it = answers().find(name);
-  return it != answers().end() ? it->second : value;
-}
 
 // GameKeys.
 constexpr int32_t UP = 1, DOWN = 2, LEFT = 3, RIGHT = 4, FIRE = 5, HASH = 17;
@@ -48,20 +33,12 @@ class PlayerFixture : public WorldFixture {
 
   void SetUp() override {
     WorldFixture::SetUp();
-    playertest::heard().clear();
-    playertest::answers().clear();
-    standInHook() = &playertest::recordStandIn;
     CVLibPlayer::initLayerTables(800, 480, 32, 32);
     installSprite(characterSprite, {.animations = 110, .steps = 2, .palettes = 4, .frameBox = characterBox});
     installSprite(creatureSprite, {.animations = 2, .steps = 2});
     cGame::createItemTable();
     play().playerControl = true;
   }
-  void TearDown() override {
-    standInHook() = nullptr;
-    WorldFixture::TearDown();
-  }
-
   // The cosine table angles are measured with.
   static void installMathTables() {
     IntArray* cosines = newIntArray(cosTableLength);
@@ -146,21 +123,5 @@ class PlayerFixture : public WorldFixture {
     player->update();
     cGameKeyStatics& keys = shellStatics().cGameKeys;
     keys.framePressed = keys.frameReleased = 0;
-  }
-
-  static bool wasHeard(const std::string& name) {
-    return std::any_of(playertest::heard().begin(), playertest::heard().end(),
-                       [&](const auto& call) { return call.first == name; });
-  }
-  static int32_t timesHeard(const std::string& name) {
-    return static_cast<int32_t>(std::count_if(playertest::heard().begin(), playertest::heard().end(),
-                                              [&](const auto& call) { return call.first == name; }));
-  }
-  // The value the last call of name was reported with, or -999.
-  static int32_t lastValue(const std::string& name) {
-    for (auto it = playertest::heard().rbegin(); it != playertest::heard().rend(); ++it) {
-      if (it->first == name) return it->second;
-    }
-    return -999;
   }
 };

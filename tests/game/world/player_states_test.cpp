@@ -92,10 +92,10 @@ TEST_F(PlayerStatesTest, RefusedChanges) {
   player->setState(0);
   EXPECT_EQ(player->state, 0);
 
-  player->abilityFlags = 2;
+  player->abilityFlags = 1;
   player->setState(10);
   EXPECT_EQ(player->state, 0) << "may not push";
-  player->abilityFlags = 0;
+  player->abilityFlags = 2;
   player->setState(10);
   EXPECT_EQ(player->state, 10);
 
@@ -195,7 +195,8 @@ TEST_F(PlayerStatesTest, TheAnimationOfEachStateFacingAndPartner) {
                         Case{0, 100, R, 1, 35, 1},   Case{0, 100, L, 2, 38, 1},  Case{0, 103, R, 0, 55, 1},
                         Case{0, 107, L, 0, 100, 1},  Case{0, 110, R, 0, 107, 1}, Case{1, 3, R, 0, 11, -1},
                         Case{1, 12, U, 0, 8, -1},    Case{1, 9, R, 0, 3, -1},    Case{1, 13, R, 0, 29, 1},
-                        Case{1, 100, L, 0, 26, 1},   Case{1, 15, L, 0, 32, 1}}) {
+                        Case{1, 100, L, 0, 26, 1},   Case{1, 15, L, 0, 32, 1},   Case{1, 107, L, 0, 1, 1},
+                        Case{1, 110, R, 0, 3, 1}}) {
     SCOPED_TRACE(testing::Message() << "partner " << c.partner << " state " << c.state << " facing " << c.facing);
     cActorMC* player = makePlayer(400, 300, c.partner, false);
     player->actionCode = c.actionCode;
@@ -263,6 +264,35 @@ TEST_F(PlayerStatesTest, DamageToTheFocusFlashesAndADefeatOpensTheCinematic) {
   EXPECT_EQ(cGame::cinematicKind(), 2);
   player->addHealth(10);
   EXPECT_EQ(player->hp, 0) << "no healing once defeated";
+}
+
+TEST_F(PlayerStatesTest, ADefeatDuringAHopEndsTheHop) {
+  for (const bool byKill : {false, true}) {
+    SCOPED_TRACE(byKill ? "taken out of play" : "lethal damage");
+    cActor::initLists();
+    cGame::closeCinematic();
+    cActorMC* player = makePlayer(400, 300);
+    ASSERT_TRUE(player->startHop(440, 340));
+    if (byKill) player->kill();
+    else player->addHealth(-200);
+    EXPECT_EQ(player->hp, 0);
+    EXPECT_EQ(player->state, 14) << "no walking on with no health";
+    if (!byKill) {
+      EXPECT_TRUE(cGame::isCinematicActive());
+      EXPECT_EQ(cGame::cinematicKind(), 2);
+    }
+  }
+}
+
+TEST_F(PlayerStatesTest, ACharacterThatMayNotAttackShootsOrBreaksInstead) {
+  cActorMC* player = makePlayer(400, 300);
+  player->abilityFlags = 1;
+  player->setState(8);
+  EXPECT_EQ(player->state, 22) << "nothing to break: a shot";
+  player->setState(0);
+  player->abilityFlags = 2;
+  player->setState(8);
+  EXPECT_EQ(player->state, 8) << "another bit: an attack";
 }
 
 TEST_F(PlayerStatesTest, OnlyTheFocusCharacterTellsTheHudWhatIsInReach) {

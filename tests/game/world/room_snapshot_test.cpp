@@ -2,7 +2,9 @@
 // binding, a character's carried items, and a room too big for it.
 #include <gtest/gtest.h>
 
+#include "game/story/cGameStory.h"
 #include "game/world/cActorMC.h"
+#include "tests/game/world/level_stream.h"
 #include "tests/game/world/world_fixture.h"
 
 namespace {
@@ -109,8 +111,39 @@ TEST_F(RoomSnapshotTest, ARoomTooBigForTheBufferKeepsWholeRecordsOnly) {
   EXPECT_NE(log.find("Room snapshot full"), std::string::npos);
 }
 
+TEST_F(RoomSnapshotTest, ALoadedPathKeepsItsPointsThroughARetry) {
+  cGame::createItemTable();
+  shellStatics().cGameShared.combinationTable = newObjectArray(20);
+  cGame::resetActionTable();
+  cGame::resetRoutePoints();
+  makeSprite(20, {{-8, -16, 16, 16}}, {{0}});
+  LevelStream stream;
+  stream.record(21, {60, 0, 0, 1, 4, 0});
+  for (int32_t i = 0; i < 3; ++i) stream.record(22, {100 + i, 200 + 2 * i, 7 + i});
+  cGame::loadRoomObjects(stream.array());
+  cActor* path = cActor::findById(60);
+  ASSERT_NE(path, nullptr);
+  cGame::snapshotRoomState(false, -1);
+  for (int32_t i = 0; i < path->params->length(); ++i) path->params->set(i, 0);
+
+  cGame::restoreRoomSnapshot();
+  ASSERT_EQ(path->param(0), 3);
+  for (int32_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(path->param(1 + 3 * i), 100 + i);
+    EXPECT_EQ(path->param(2 + 3 * i), 200 + 2 * i);
+    EXPECT_EQ(path->param(3 + 3 * i), 7 + i);
+  }
+}
+
 TEST_F(RoomSnapshotTest, ANotifyingSnapshotShowsItsHintAndClearingForgetsIt) {
+  installTexts({{50, "Progress kept."}, {50 + 272, "A room's own line."}});
+  cGame::snapshotRoomState(false, 2);
+  EXPECT_FALSE(cGame::isHintShown()) << "a quiet snapshot says nothing";
   cGame::snapshotRoomState(true, 2);
+  ASSERT_TRUE(cGame::isHintShown());
+  EXPECT_TRUE(shellStatics().cGameNotice.noticeText->equals(newString("Progress kept."))) << "the shared text, not a room's";
+  EXPECT_EQ(shellStatics().cGameNotice.noticeRemaining, 3000);
   EXPECT_TRUE(cGame::hasRoomSnapshot());
   cGame::clearRoomSnapshot();
   EXPECT_FALSE(cGame::hasRoomSnapshot());

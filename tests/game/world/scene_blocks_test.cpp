@@ -97,7 +97,8 @@ TEST_F(SceneBlockTest, AGrabMarksTheBlockHeldEvenWhenTheCharacterMayNotPush) {
   };
   const Case cases[] = {
       {"may push", 0, false, 10},
-      {"may not push", 2, false, 0},
+      {"may not push", 1, false, 0},
+      {"another ability bit", 2, false, 10},
       {"side view", 0, true, 0},
   };
   for (const Case& c : cases) {

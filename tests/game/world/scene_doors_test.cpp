@@ -24,23 +24,6 @@ class SceneDoorTest : public SceneObjectFixture {
     return door;
   }
   static String* noticeText() { return shellStatics().cGameNotice.noticeText; }
-  // A text pack of 300 texts, all empty but the given ones.
-  static void installTexts(const std::vector<std::pair<int32_t, std::string>>& given) {
-    cGameTextStatics& t = toolkitStatics().cGameText;
-    t.count = 300;
-    t.offsets = newIntArray(t.count + 1);
-    std::string all;
-    for (int32_t id = 0; id < t.count; ++id) {
-      t.offsets->set(id, static_cast<int32_t>(all.size()));
-      for (const auto& [textId, text] : given) {
-        if (textId == id) all += text;
-      }
-    }
-    t.offsets->set(t.count, static_cast<int32_t>(all.size()));
-    t.bytes = newByteArray(static_cast<int32_t>(all.size()));
-    for (size_t i = 0; i < all.size(); ++i) t.bytes->set(static_cast<int32_t>(i), static_cast<int8_t>(all[i]));
-    t.encoding = nullptr;
-  }
   static bool sameText(String* a, String* b) { return a != nullptr && b != nullptr && a->equals(b); }
 };
 
@@ -61,7 +44,6 @@ TEST_F(SceneDoorTest, ALockedDoorAsksForItsKeyOrHints) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     cActor::initLists();
-    heard().clear();
     shellStatics().cGameNotice.noticeText = nullptr;
     cActorMC* hero = makePlayer(300, 200);
     if (c.carriesKey) {
@@ -174,7 +156,6 @@ TEST_F(SceneDoorTest, TheSwitchOpensTheCinematicOnlyWhileArmedAndWithUsesLeft) {
     SCOPED_TRACE(c.what);
     cActor::initLists();
     cGame::closeCinematic();
-    heard().clear();
     makePlayer(c.standsAtIt ? 330 : 600, 170);
     cActor* door = makeDoor(0, -1, c.armed, false);
     door->setParam(4, c.uses);

@@ -10,6 +10,7 @@ class SceneMarkerTest : public SceneObjectFixture {};
 
 TEST_F(SceneMarkerTest, TheSnapshotTriggerKeepsTheRoomOnceWhenReached) {
   makePlayer(600, 300);
+  cGame::setCountdown(30000, -1);
   cActor* trigger = makeObject(ActorKind::SNAPSHOT_TRIGGER, 65, 300, 300, {45});
   trigger->setInteractBox(-32, -32, 64, 64);
   runKind(trigger);
@@ -18,8 +19,15 @@ TEST_F(SceneMarkerTest, TheSnapshotTriggerKeepsTheRoomOnceWhenReached) {
   runKind(trigger);
   EXPECT_TRUE(cGame::hasRoomSnapshot());
   EXPECT_TRUE(trigger->isKilled());
-  EXPECT_EQ(storyStatics().cGameCountdown.snapshotBonusSeconds, 45);
   EXPECT_EQ(worldStatics().cGameRoom.snapshotAction, -1);
+
+  storyStatics().cGameCountdown.countdownMs = 2000;
+  cGame::restoreRoomSnapshot();
+  EXPECT_EQ(storyStatics().cGameCountdown.countdownMs, 30000 + 45000) << "a retry gets the trigger's 45 s";
+  cGame::clearRoomSnapshot();
+  cGame::snapshotRoomState(false, -1);
+  cGame::restoreRoomSnapshot();
+  EXPECT_EQ(storyStatics().cGameCountdown.countdownMs, 75000) << "the next room's start adds nothing";
 }
 
 TEST_F(SceneMarkerTest, TheEmitterStartsItsEffectOnceOnScreen) {

@@ -208,4 +208,26 @@ TEST_F(SceneProjectileTest, AProjectileLandsSkidsBurstsAndBurnsOut) {
   EXPECT_FALSE(inLayer(shadow));
 }
 
+TEST_F(SceneProjectileTest, AProjectileEndingBeforeItsShadowLeavesTheRestOfTheFrameToTheOthers) {
+  cActorMC* hero = makeHero(400, 460);
+  IntArray* position = newIntArray(3);
+  position->set(0, 400 << 8);
+  position->set(1, 300 << 8);
+  cActor* projectile = cActor::create(ActorKind::THROWN_OBJECT, 0, position);
+  projectile->launchProjectile(460, 300, 0, 750);
+  auto* shadow = static_cast<cActor*>(projectile->neighbours);
+  // Landed where its shadow stands: re-placed after it, the shadow comes next.
+  projectile->setZ(0);
+  shadow->unlink();
+  shadow->insertIntoLayer(0);
+  ASSERT_EQ(projectile->nextInLayer, shadow);
+  ASSERT_EQ(shadow->nextInLayer, hero);
+  projectile->setParam(0, 4);
+  stepFrame(framePeriod);
+  cActor::updateAll();
+  EXPECT_FALSE(inLayer(projectile));
+  EXPECT_FALSE(inLayer(shadow));
+  EXPECT_TRUE(hero->updatedThisFrame) << "the player still has its turn";
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
 // layer list read back.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "game/GameStatics.h"
@@ -64,6 +66,24 @@ class WorldFixture : public WorldKitFixture {
     position->set(1, y << 8);
     position->set(2, z << 8);
     return cActor::create(kind, 0, position);
+  }
+
+  // A text pack of 300 texts, all empty but the given ones.
+  static void installTexts(const std::vector<std::pair<int32_t, std::string>>& given) {
+    cGameTextStatics& t = toolkitStatics().cGameText;
+    t.count = 300;
+    t.offsets = newIntArray(t.count + 1);
+    std::string all;
+    for (int32_t id = 0; id < t.count; ++id) {
+      t.offsets->set(id, static_cast<int32_t>(all.size()));
+      for (const auto& [textId, text] : given) {
+        if (textId == id) all += text;
+      }
+    }
+    t.offsets->set(t.count, static_cast<int32_t>(all.size()));
+    t.bytes = newByteArray(static_cast<int32_t>(all.size()));
+    for (size_t i = 0; i < all.size(); ++i) t.bytes->set(static_cast<int32_t>(i), static_cast<int8_t>(all[i]));
+    t.encoding = nullptr;
   }
 
   // The actors of layer list 0 in list order.

@@ -1,6 +1,0 @@
-#include "game/shell/StandIns.h"
-
-StandInHook& standInHook() {
-  static StandInHook hook = nullptr;
-  return hook;
-}
