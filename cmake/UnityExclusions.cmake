@@ -14,6 +14,7 @@ set(QUENDRILL_UNITY_EXCLUSIONS
   tests/game/shell/kivra_screen_test.cpp
   tests/game/shell/popup_test.cpp
   tests/game/shell/results_test.cpp
+  tests/game/shell/saved_game_test.cpp
   tests/game/story/conversation_test.cpp
   tests/game/story/race_gauge_test.cpp
   tests/game/world/collision_geometry_test.cpp

@@ -188,7 +188,10 @@ void cGameStory::paintGaugeGame() {
   CVLibPlayer* button = r.interactionButton;
   const FrameSize size = hasFrame(sprite, buttonAreaFrame) ? frameSize(sprite, buttonAreaFrame) : fallbackButtonArea;
   if (!states().menuSuspended) {
-    const int32_t buttonHeight = button != nullptr ? playerFrameHeight(button) : 0;
+    // Without the sprite the touch area still stands on the button's foot,
+    // on the screen, where the button would be.
+    const bool drawn = button != nullptr && button->sprite != nullptr;
+    const int32_t buttonHeight = drawn ? playerFrameHeight(button) : size.height;
     cGame::addTouchArea(buttonX - size.width / 2, buttonFoot - size.height / 2 - buttonHeight, size.width,
                         size.height, okArea);
     touch().touchAreasComplete = true;

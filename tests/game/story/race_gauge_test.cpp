@@ -641,7 +641,7 @@ TEST_F(TimingGaugeTest, WithoutTheButtonSpriteTheGaugeStillPlays) {
   ASSERT_NE(ok, nullptr) << "the OK button can be touched";
   EXPECT_GT(ok->width, 40);
   EXPECT_GT(ok->height, 40);
-  EXPECT_TRUE(ok->contains(544, 330)) << "where the button stands";
+  EXPECT_TRUE(ok->contains(620, 430)) << "where the button stands, in the big button's place";
   press(okKey);
   stepGauge();
   EXPECT_TRUE(race().gaugeSucceeded);
