@@ -14,8 +14,6 @@
 #include "game/shell/GameState.h"
 #include "game/shell/cGame.h"
 #include "game/shell/cGameStaticsAccess.h"
-#include "game/toolkit/ASprite.h"
-#include "game/toolkit/CVLibPlayer.h"
 #include "game/world/cActor.h"
 #include "wince/clock.h"
 #include "wince/display_screen.h"
@@ -419,29 +417,17 @@ void Harness::reportWhere(uint32_t frame) {
 
 void Harness::logWhere(uint32_t frame) {
   cActor* focus = worldStatics().cGamePlay.focusActor;
-  if (focus == nullptr) {
+  int32_t box[4];
+  if (focus == nullptr || !cGame::focusPictureOnScreen(box)) {
     logPrintf("Harness: frame %u: no focus character\n", frame);
     return;
   }
   // Where its picture is on the screen, and whether the player has it in
   // hand: tests hold that against the HUD's controls.
-  const int32_t cameraX = worldStatics().cGamePlay.cameraPixelX;
-  const int32_t cameraY = worldStatics().cGamePlay.cameraPixelY;
-  int32_t left = focus->getPixelX() - cameraX, top = focus->getPixelY() - cameraY;
-  int32_t right = left, bottom = top;
-  const CVLibPlayer* player = focus->player;
-  if (player != nullptr && player->sprite != nullptr && player->anim >= 0 &&
-      player->anim < player->sprite->getAnimCount() && player->sprite->getAFrameCount(player->anim) > player->aframe) {
-    ASprite* sprite = player->sprite;
-    const int32_t shown = sprite->getAFrameFrame(player->anim, player->aframe);
-    if (shown >= 0) {
-      left += sprite->getFrameX(shown) + sprite->getAFrameOffsetX(player->anim, player->aframe);
-      top += sprite->getFrameY(shown) + sprite->getAFrameOffsetY(player->anim, player->aframe);
-      right = left + sprite->getFrameWidth(shown);
-      bottom = top + sprite->getFrameHeight(shown);
-    }
-  }
-  const bool inPlay = shell::machine().currentState == GameState::inGame && !cGame::isCutsceneActive() &&
+  const int32_t left = box[0], top = box[1], right = box[2], bottom = box[3];
+  // A cutscene in the background (the leader's captions) leaves the player
+  // his control, and the character in his hand.
+  const bool inPlay = shell::machine().currentState == GameState::inGame && cGame::hasPlayerControl() &&
                       !cGame::isCinematicActive() && !cGame::isConversationActive() &&
                       !cGame::isInteractionActive();
   logPrintf("Harness: frame %u: the focus character stands at %d,%d; its picture on screen %d,%d to %d,%d%s\n",

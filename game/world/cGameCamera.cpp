@@ -9,6 +9,7 @@
 #include "game/GameStatics.h"
 #include "game/shell/cGame.h"
 #include "game/shell/cGameStaticsAccess.h"
+#include "game/toolkit/ASprite.h"
 #include "game/toolkit/CVLibPlayer.h"
 #include "game/world/cActorMC.h"
 #include "platform/java_util/java_util_Random.h"
@@ -372,4 +373,28 @@ void cGameWorld::clearCameraTarget() { camera().cameraTarget = nullptr; }
 void cGameWorld::clearCameraPan() {
   camera().cameraPanX = 0;
   camera().cameraPanY = 0;
+}
+
+bool cGameWorld::focusPictureOnScreen(int32_t box[4]) {
+  cActor* focus = play().focusActor;
+  if (focus == nullptr) return false;
+  int32_t left = focus->getPixelX() - play().cameraPixelX, top = focus->getPixelY() - play().cameraPixelY;
+  int32_t right = left, bottom = top;
+  const CVLibPlayer* player = focus->player;
+  if (player != nullptr && player->sprite != nullptr && player->anim >= 0 &&
+      player->anim < player->sprite->getAnimCount() && player->sprite->getAFrameCount(player->anim) > player->aframe) {
+    ASprite* sprite = player->sprite;
+    const int32_t shown = sprite->getAFrameFrame(player->anim, player->aframe);
+    if (shown >= 0) {
+      left += sprite->getFrameX(shown) + sprite->getAFrameOffsetX(player->anim, player->aframe);
+      top += sprite->getFrameY(shown) + sprite->getAFrameOffsetY(player->anim, player->aframe);
+      right = left + sprite->getFrameWidth(shown);
+      bottom = top + sprite->getFrameHeight(shown);
+    }
+  }
+  box[0] = left;
+  box[1] = top;
+  box[2] = right;
+  box[3] = bottom;
+  return true;
 }

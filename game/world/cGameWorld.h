@@ -147,6 +147,9 @@ class cGameWorld {
   static void setCameraMode(int32_t mode);
   static void clearCameraTarget();
   static void clearCameraPan();
+  // The focus character's picture on the screen, {left, top, right,
+  // bottom}; false without a focus character.
+  static bool focusPictureOnScreen(int32_t box[4]);
 
   // --- camera zones (cGameCameraZones.cpp)
   // Empty zone tables: no current zone, outside every zone.
