@@ -29,6 +29,9 @@ constexpr int32_t inventoryArea = 1003;
 constexpr int32_t itemShortcutArea = 1004;
 constexpr int32_t skipStripArea = 200;
 constexpr int32_t skipText = 270;
+// The skip prompt stands in the top bar's gap between the status panel's
+// bars (to x 310) and the satchel (from x 626), over neither.
+constexpr int32_t skipPromptX = 468;
 constexpr int32_t centreAnchor = 3;
 constexpr int32_t closeUpView = 0;
 constexpr int32_t gameOverCinematic = 2;
@@ -266,7 +269,8 @@ void cGame::paintHudBackButton() {
   if (font != nullptr) {
     font->setPalette(0);
     if ((loop().paintTick & 512) != 0) {
-      if (String* text = getText(skipText)) font->drawStringAt(loop().graphics, text, 400, 30, centreAnchor, false);
+      if (String* text = getText(skipText))
+        font->drawStringAt(loop().graphics, text, skipPromptX, 30, centreAnchor, false);
     }
   }
   addOverlayTouchArea(2, 0, 796, 75, skipStripArea);

@@ -21,9 +21,24 @@ constexpr int32_t hintHeightLimit = 240;
 // Under the top bar: the portrait, the item shortcut, the satchel and the
 // menu stay in sight and can be touched while a hint shows.
 constexpr int32_t hintTop = 116;
+// Where the focus character stands under that box, the box goes down
+// between the pad and the big button, so that the player never loses sight
+// of the hero; it stays above a fight's gauge at the screen's foot.
+constexpr int32_t footLeft = 240, footWidth = 320, footBottom = 426;
+constexpr int32_t wideLeft = 85, wideWidth = 630;
 // In the satchel the box stands over the item's description, which it
 // replaces while it shows, clear of the title and the grid.
 constexpr int32_t satchelHintTop = 290;
+
+struct HintBox {
+  int32_t left, top, width;
+};
+
+bool meetsFocusCharacter(int32_t left, int32_t top, int32_t width, int32_t height) {
+  int32_t focus[4];
+  if (!cGame::focusPictureOnScreen(focus)) return false;
+  return focus[0] < left + width && left < focus[2] && focus[1] < top + height && top < focus[3];
+}
 
 }  // namespace
 
@@ -47,21 +62,43 @@ void cGame::paintInfoBox() {
   if (isNoticeWaiting()) return;
   const CVLibPlayer* icon = notice.noticeIcon != nullptr && notice.noticeIcon->sprite != nullptr ? notice.noticeIcon
                                                                                                 : nullptr;
-  const int32_t wrapWidth = icon != nullptr ? 509 : 600;
-  const int32_t textX = icon != nullptr ? 191 : 400;
-  const int32_t anchor = icon != nullptr ? 6 : 3;
-  const int32_t minimumHeight = icon != nullptr ? 76 : 0;
-  ShortArray* lines = font->wrapText(notice.noticeText, wrapWidth);
-  if (lines == nullptr) return;
-  const int32_t lineHeight = std::max(font->getLineHeight(), 1);
-  const int32_t count = std::min<int32_t>(lines->get(0), hintHeightLimit / lineHeight);
-  const int32_t h = std::max(lineHeight * count, minimumHeight);
   const bool inSatchel = machine().currentState == GameState::inventory;
-  const int32_t top = notice.noticeY + (inSatchel ? satchelHintTop : hintTop);
-  g->setClip(85, top, 630, h + 30);
-  fillRectWithColourTile(85, top, 629, h + 29, static_cast<int32_t>(0xE0000000u));
+  const int32_t lineHeight = std::max(font->getLineHeight(), 1);
+  const int32_t minimumHeight = icon != nullptr ? 76 : 0;
+  // The text wrapped for a box of that width: its lines and its height.
+  int32_t count = 0, h = 0;
+  const auto wrapFor = [&](int32_t width) {
+    ShortArray* wrapped = font->wrapText(notice.noticeText, width - (icon != nullptr ? 121 : 30));
+    if (wrapped == nullptr) return wrapped;
+    count = std::min<int32_t>(wrapped->get(0), hintHeightLimit / lineHeight);
+    h = std::max(lineHeight * count, minimumHeight);
+    return wrapped;
+  };
+  ShortArray* lines = wrapFor(wideWidth);
+  if (lines == nullptr) return;
+  HintBox at{wideLeft, notice.noticeY + (inSatchel ? satchelHintTop : hintTop), wideWidth};
+  if (!inSatchel && meetsFocusCharacter(at.left, at.top, at.width, h + 30)) {
+    const int32_t wideCount = count, wideH = h;
+    ShortArray* footLines = wrapFor(footWidth);
+    const HintBox foot{footLeft, notice.noticeY + footBottom - (h + 30), footWidth};
+    if (footLines != nullptr && !meetsFocusCharacter(foot.left, foot.top, foot.width, h + 30)) {
+      lines = footLines;
+      at = foot;
+    } else {
+      count = wideCount;
+      h = wideH;
+    }
+  }
+  const int32_t textX = icon != nullptr ? at.left + 106 : at.left + at.width / 2;
+  const int32_t anchor = icon != nullptr ? 6 : 3;
+  const int32_t top = at.top;
+  g->setClip(at.left, top, at.width, h + 30);
+  // Over the satchel's description the box is opaque: it takes the
+  // description's place, and the two texts must not show through each other.
+  fillRectWithColourTile(at.left, top, at.width - 1, h + 29,
+                         static_cast<int32_t>(inSatchel ? 0xFF000000u : 0xE0000000u));
   g->setColor(0xFFFFFF);
-  g->drawRect(85, top, 629, h + 29);
+  g->drawRect(at.left, top, at.width - 1, h + 29);
   const int32_t middle = top + (h + 30) / 2;
   paintTextBox(font, g, notice.noticeText, lines, textX, middle, 0, count, anchor, -1);
   if (icon != nullptr) {
@@ -70,7 +107,7 @@ void cGame::paintInfoBox() {
     IntArray* bounds = newIntArray(4);
     if (bounds != nullptr) {
       sprite->getFrameBounds(bounds, frame, 0, 0, 0);
-      const int32_t x = 138 - (bounds->get(0) + bounds->get(2)) / 2;
+      const int32_t x = at.left + 53 - (bounds->get(0) + bounds->get(2)) / 2;
       const int32_t y = middle - (bounds->get(1) + bounds->get(3)) / 2;
       sprite->paintFrame(g, frame, x, y, 0, 0, 0);
     }

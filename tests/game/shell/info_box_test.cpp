@@ -5,6 +5,7 @@
 
 #include "game/GameStatics.h"
 #include "game/toolkit/CVLibPlayer.h"
+#include "game/world/cActor.h"
 #include "tests/game/shell/pages_fixture.h"
 
 namespace {
@@ -101,6 +102,53 @@ TEST_F(InfoBox, AHintWaitsWhileAnotherTextHoldsTheScreen) {
     cGame::updateNotice();
     EXPECT_LT(notice().noticeRemaining, 500) << "and its time runs";
   }
+}
+
+
+// The hint never hides the hero: where the focus character stands under the
+// box below the top bar, the box goes to the foot of the screen between the
+// pad and the big button; in the satchel it covers the description whole.
+TEST_F(InfoBox, AHintStandsClearOfTheHeroAndCoversTheDescriptionWhole) {
+  auto& play = worldStatics().cGamePlay;
+  cActor* hero = newObject<cActor>();
+  play.focusActor = hero;
+  play.cameraPixelX = 100;
+  play.cameraPixelY = 50;
+  notice().noticeText = newString("ab");
+  notice().noticeY = 0;
+  notice().noticeRemaining = 500;
+  const auto paintWithHeroAt = [&](int32_t screenX, int32_t screenY) {
+    hero->x = (screenX + play.cameraPixelX) << 8;
+    hero->y = (screenY + play.cameraPixelY) << 8;
+    loop().graphics->setColor(0x000000);
+    loop().graphics->fillRect(0, 0, 800, 480);
+    cGame::paintInfoBox();
+  };
+
+  paintWithHeroAt(400, 300);
+  EXPECT_EQ(pixel(400, 116), 0xFFFFFF) << "clear of the hero, the box stays under the top bar";
+  EXPECT_FALSE(lit(0, 160, 800, 320));
+
+  paintWithHeroAt(400, 140);
+  EXPECT_FALSE(lit(0, 0, 800, 300)) << "the hero's place and the top bar stay clear";
+  // One line of 10 px: the box spans (240, 386) to (559, 425), above where a
+  // fight's gauge stands.
+  EXPECT_EQ(pixel(240, 400), 0xFFFFFF) << "left outline, right of the pad";
+  EXPECT_EQ(pixel(559, 400), 0xFFFFFF) << "right outline, left of the big button";
+  EXPECT_EQ(pixel(400, 425), 0xFFFFFF) << "bottom outline";
+  EXPECT_FALSE(lit(0, 300, 240, 180)) << "the pad stays clear";
+  EXPECT_FALSE(lit(560, 300, 240, 180)) << "the big button stays clear";
+  EXPECT_FALSE(lit(0, 426, 800, 54)) << "the gauge's place stays clear";
+  EXPECT_TRUE(lit(388, 396, 24, 20)) << "the text in the middle";
+  play.focusActor = nullptr;
+
+  // In the satchel the box is opaque over what was painted under it.
+  machine().currentState = GameState::inventory;
+  loop().graphics->setColor(0xFFFFFF);
+  loop().graphics->fillRect(0, 0, 800, 480);
+  cGame::paintInfoBox();
+  EXPECT_EQ(pixel(300, 300), 0x000000) << "nothing shows through the box";
+  machine().currentState = GameState::inGame;
 }
 
 }  // namespace
