@@ -26,7 +26,10 @@ constexpr int32_t panelSlot = 11;
 constexpr int32_t itemIconSlot = 34;
 constexpr int32_t itemShortcutArea = 1004;
 constexpr int32_t coinIconAnim = 0;
-constexpr int32_t coinIconRight = 420;
+// The coin's icon, then the count, right of where the count alone stood: the
+// top bar keeps a gap on either side wide enough for a balloon.
+constexpr int32_t coinIconRight = 458;
+constexpr int32_t coinCountLeft = 462;
 constexpr int32_t lowHealthFlash = 500;
 constexpr int32_t leftVerticalCentre = 6;
 
@@ -96,7 +99,7 @@ void paintAmmunition(cActorMC* character) {
   if (text == nullptr) return;
   text->append(label);
   text->append(character->param(character->variantFlag ? 6 : 7));
-  font->drawStringAt(loop().graphics, text->toString(), 424, 28, leftVerticalCentre, false);
+  font->drawStringAt(loop().graphics, text->toString(), coinCountLeft, 28, leftVerticalCentre, false);
 }
 
 }  // namespace

@@ -24,11 +24,11 @@ constexpr int32_t fontSlot = 5;
 constexpr int32_t tailSlot = 12;
 constexpr int32_t wrapWidth = 380;
 
-// The HUD a balloon keeps clear of: the top bar's portrait and bars, ammo
-// counter, satchel and menu (each reaching down to y 112), the pad at the
-// lower left and the big button at the lower right.
+// The HUD a balloon keeps clear of: the top bar's portrait and bars, coin
+// icon and count, satchel and menu (each reaching down to y 112), the pad at
+// the lower left and the big button at the lower right.
 constexpr int32_t topBarBottom = 112;
-constexpr int32_t topSpans[][2] = {{0, 310}, {422, 472}, {624, 700}, {720, 800}};
+constexpr int32_t topSpans[][2] = {{0, 310}, {422, 512}, {624, 700}, {720, 800}};
 constexpr int32_t padRight = 252, padTop = 245;
 constexpr int32_t buttonLeft = 538, buttonRight = 702, buttonTop = 308;
 

@@ -309,7 +309,7 @@ TEST_F(BalloonPaintTest, AShortLineGetsTheSmallestBoxAboveTheHead) {
 }
 
 TEST_F(BalloonPaintTest, TheBoxIsKeptOnTheScreen) {
-  EXPECT_EQ(balloonBox(400, 20, "Hi")[1], 0) << "pushed down to the top";
+  EXPECT_EQ(balloonBox(360, 20, "Hi")[1], 0) << "pushed down to the top, in a gap of the top bar";
   const std::array<int32_t, 4> right = balloonBox(795, 300, "Hi");
   EXPECT_EQ(right[0] + right[2], 800) << "pushed left to the right edge";
   EXPECT_EQ(balloonBox(5, 300, "Hi")[0], 0);
@@ -322,7 +322,7 @@ TEST_F(BalloonPaintTest, ABalloonStandsBesideTheControls) {
   struct Box {
     int32_t left, top, right, bottom;
   };
-  const Box controls[] = {{0, 0, 310, 112},   {422, 0, 472, 112},   {624, 0, 700, 112},
+  const Box controls[] = {{0, 0, 310, 112},   {422, 0, 512, 112},   {624, 0, 700, 112},
                           {720, 0, 800, 112}, {0, 245, 252, 480}, {538, 308, 702, 480}};
   struct Case {
     const char* where;
@@ -335,6 +335,7 @@ TEST_F(BalloonPaintTest, ABalloonStandsBesideTheControls) {
       {"under the menu", 760, 130, "Hi"},
       {"under the portrait", 60, 120, "Eek! The light!"},
       {"under the counter", 440, 100, "..."},
+      {"under the coin count", 495, 100, "..."},
       {"wide, over both", 400, 470, "A very long line that reaches right across both of the controls below"},
   };
   for (const Case& c : cases) {
