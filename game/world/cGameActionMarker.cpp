@@ -41,6 +41,9 @@ cActor* markerCandidate(cActorMC* player) {
   }
   if (cActor* character = player->characterInReach) return isTalkable(character) ? character : nullptr;
   if (player->objectInReach != nullptr) return player->objectInReach;
+  // A touch takes what lies here: the marker and the big button's hand say so
+  // (with a creature near, a touch swings the lantern instead).
+  if (player->hotspotInReach != nullptr && !player->enemyNear) return player->hotspotInReach;
   if (player->pushable != nullptr && player->state != 10 && player->state != 11) {
     marker().markerForced = true;
     return player->pushable;

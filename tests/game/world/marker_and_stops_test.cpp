@@ -123,6 +123,26 @@ TEST_F(MarkerAndStopsTest, TheIconTellsWhatTheCharacterCanDo) {
   }
 }
 
+// Standing on something to take, a touch takes it: the marker stands over
+// it and the big button shows the hand, as for anything else to act on.
+TEST_F(MarkerAndStopsTest, AThingToTakeIsMarkedAndTheButtonShowsTheHand) {
+  installSprite(51, {.animations = 7, .steps = 1});
+  cActor* key = makeActor(16, 300, 200);
+  m_player->hotspotInReach = key;
+  cGame::updateActionMarker();
+  const cGameEffectsStatics& marker = worldStatics().cGameEffects;
+  EXPECT_TRUE(marker.markerShown);
+  EXPECT_EQ(marker.markerActor, key);
+  EXPECT_EQ(marker.markerPlayer->anim, 2) << "the hand";
+  EXPECT_EQ(cGame::okButtonLook(), 21) << "the big button's hand";
+
+  // With a creature near, the touch swings the lantern: nothing new is marked.
+  worldStatics().cGameEffects.markerShown = false;
+  m_player->enemyNear = true;
+  cGame::updateActionMarker();
+  EXPECT_FALSE(marker.markerShown);
+}
+
 // --- the action button
 
 TEST_F(MarkerAndStopsTest, TheActionButtonIsWithheldInItsStorySituations) {
