@@ -43,6 +43,13 @@ function(quendrill_library name folder)
   quendrill_batch_sources(${name})
 endfunction()
 
+# A test program's own code does little at run time: what it tests is compiled
+# in the libraries at the build's level. Unoptimised, the test sources compile
+# two to three times faster, which is most of a clean build.
+function(quendrill_unoptimised target)
+  target_compile_options(${target} PRIVATE -O0)
+endfunction()
+
 # One GoogleTest program per top-level folder, labelled with the folder. CTest
 # runs each program as a few shards (one process each): starting a process per
 # test costs more than most tests, above all under the sanitizers.
@@ -51,6 +58,7 @@ function(quendrill_test_program name folder)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp")
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARGN} test_support GTest::gtest GTest::gmock Threads::Threads)
+  quendrill_unoptimised(${name})
   quendrill_batch_sources(${name})
   math(EXPR last "${QUENDRILL_TEST_SHARDS} - 1")
   foreach(index RANGE ${last})
