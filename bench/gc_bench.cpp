@@ -49,6 +49,12 @@ __attribute__((noinline)) void makeGarbage(int count) {
   for (int i = 0; i < count; ++i) newObject<BenchLink>()->m_value = i;
 }
 
+int listLength(const BenchLink* head) {
+  int length = 0;
+  for (const BenchLink* link = head; link != nullptr; link = link->m_next) ++length;
+  return length;
+}
+
 __attribute__((noinline)) int64_t walk(const BenchLink* head) {
   int64_t sum = 0;
   for (const BenchLink* link = head; link != nullptr; link = link->m_next) sum += link->m_value + link->getClassId();
@@ -75,8 +81,10 @@ void CollectionPerObject(benchmark::State& state) {
   testRoots().object = head;
   ObjectManager& manager = *application.getObjectManager();
   manager.gc(ObjectManager::forced);
-  const int liveCount = static_cast<int>(manager.registeredCount());
-  const int garbageCount = objectCount - liveCount;
+  // A stale stack word may keep a garbage object through this first
+  // collection and let it go in a later one: the list is what must live.
+  const int liveCount = listLength(head);
+  const int garbageCount = objectCount - static_cast<int>(manager.registeredCount());
   const int64_t expectedSum = walk(head);
   using Clock = std::chrono::steady_clock;
   Clock::duration collecting{}, walking{};

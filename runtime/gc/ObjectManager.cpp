@@ -177,8 +177,10 @@ void ObjectManager::markRoots(uint32_t flags) {
   // The sweep keeps an uncollectable object whatever the marking says, so
   // what it holds must be kept too, or it would point at freed memory.
   Object** entries = m_registry.entries();
+  // Marking a marked object does nothing, so only the unmarked need their
+  // header read: in a heap that is mostly live this pass reads the bitmap.
   for (uint32_t i = 0; i < m_registry.count(); ++i) {
-    if (entries[i]->collectable() == 0) m_marker.mark(entries[i]);
+    if (!m_marker.isMarked(entries[i]) && entries[i]->collectable() == 0) m_marker.mark(entries[i]);
   }
   m_marker.finish(m_registry);
 }
@@ -209,7 +211,8 @@ void ObjectManager::sweep() {
     Object* object = entries[i];
     if (m_marker.isMarked(object) || object->collectable() == 0) {
       if (!m_marksInBitmap) object->clearMarks();
-      entries[--firstKept] = object;
+      // Until something is freed every survivor is already in its place.
+      if (--firstKept != i) entries[firstKept] = object;
       if (i >= sortedCount) ++keptUnsorted;
       continue;
     }

@@ -36,7 +36,6 @@ FragmentHeap::FragmentHeap(uint32_t size, Type type)
       m_type(type),
       m_headerSize(type == nativePoolType ? 2 * wordSize : wordSize) {
   static_assert(sizeof(Block) == minimumBlockSize);
-  InitializeCriticalSection(&m_lock);
   if (m_heapSize < minimumBlockSize) {
     logPrintf("FragmentHeap: region of %u bytes is too small\n", size);
     m_heapSize = 0;
@@ -44,13 +43,12 @@ FragmentHeap::FragmentHeap(uint32_t size, Type type)
   }
   const size_t granules = m_heapSize / alignment;
   m_region = static_cast<std::byte*>(std::malloc(m_heapSize));
-  if (!m_region || !m_blockStarts.reset(granules) || !m_freeStarts.reset(granules) || !m_freeEnds.reset(granules)) {
+  if (!m_region || !m_blockBits.reset(granules) || !m_freeStarts.reset(granules)) {
     logPrintf("FragmentHeap: cannot reserve %u bytes\n", m_heapSize);
     std::free(m_region);
     m_region = nullptr;
-    m_blockStarts.release();
+    m_blockBits.release();
     m_freeStarts.release();
-    m_freeEnds.release();
     m_heapSize = 0;
     return;
   }
@@ -58,7 +56,7 @@ FragmentHeap::FragmentHeap(uint32_t size, Type type)
   whole->size = m_heapSize;
   markBlockStart(whole);
   m_freeStarts.set(0);
-  m_freeEnds.set(granules - 1);
+  markFreeEnd(granules - 1);
   m_sizeIndex.insert(whole);
   m_blockCount = 1;
   m_freeBlockCount = 1;
@@ -66,7 +64,6 @@ FragmentHeap::FragmentHeap(uint32_t size, Type type)
 
 FragmentHeap::~FragmentHeap() {
   std::free(m_region);
-  DeleteCriticalSection(&m_lock);
 }
 
 uint32_t FragmentHeap::blockSizeFor(uint32_t byteCount) const {
@@ -75,28 +72,30 @@ uint32_t FragmentHeap::blockSizeFor(uint32_t byteCount) const {
   return need > UINT32_MAX ? UINT32_MAX : uint32_t(need);
 }
 
-void* FragmentHeap::alloc(uint32_t byteCount) {
+// Flattened: the carve and the index steps inline, as a call each costs as
+// much as a small block's whole bookkeeping.
+[[gnu::flatten]] void* FragmentHeap::alloc(uint32_t byteCount) {
   const uint32_t need = blockSizeFor(byteCount);
   const bool couldFit = need <= m_heapSize;
-  EnterCriticalSection(&m_lock);
+  m_lock.lock();
   Block** link = couldFit ? m_sizeIndex.bestFitLink(need) : nullptr;
   if (!link && couldFit && m_exhaustionHook) {
     // The collector stops the other threads, and one waiting for this lock
     // could never park.
     const ExhaustionHook hook = m_exhaustionHook;
     void* const context = m_exhaustionContext;
-    LeaveCriticalSection(&m_lock);
+    m_lock.unlock();
     hook(*this, need, context);
-    EnterCriticalSection(&m_lock);
+    m_lock.lock();
     link = m_sizeIndex.bestFitLink(need);
   }
   if (!link) {
     logPrintf("totalFragmentSizeNeeded=%d m_heapUsed=%d m_heapSize=%d\n", int(need), int(m_heapUsed), int(m_heapSize));
-    LeaveCriticalSection(&m_lock);
+    m_lock.unlock();
     return nullptr;
   }
   void* payload = carve(m_sizeIndex.detach(link), need);
-  LeaveCriticalSection(&m_lock);
+  m_lock.unlock();
   return payload;
 }
 
@@ -131,7 +130,7 @@ void* FragmentHeap::carve(Block* block, uint32_t need) {
     block->size = need;
     ++m_blockCount;
   } else {
-    m_freeEnds.clear(granuleOf(block->end()) - 1);
+    clearFreeEnd(granuleOf(block->end()) - 1);
     --m_freeBlockCount;
   }
   m_heapUsed += uint32_t(block->size);
@@ -143,9 +142,10 @@ void* FragmentHeap::carve(Block* block, uint32_t need) {
   return payloadOf(block);
 }
 
-int FragmentHeap::free(void* payload) {
+// Flattened like alloc.
+[[gnu::flatten]] int FragmentHeap::free(void* payload) {
   if (!contains(payload)) return 0;
-  wince::CriticalSectionLock lock(m_lock);
+  PoolLockScope lock(m_lock);
   Block* block = inUseBlockAt(payload);
   if (!block) {
     logPrintf("FragmentHeap::free: %p is not an allocated block\n", payload);
@@ -163,10 +163,10 @@ void FragmentHeap::release(Block* block) {
   const size_t first = granuleOf(block);
   const size_t following = granuleOf(block->end());
   const bool mergeWithNext = following < m_heapSize / alignment && m_freeStarts.test(following);
-  if (first > 0 && m_freeEnds.test(first - 1)) {
+  if (first > 0 && isFreeEnd(first - 1)) {
     Block* previous = blockAtGranule(m_freeStarts.previousBefore(first));
     m_sizeIndex.erase(previous);
-    m_freeEnds.clear(first - 1);
+    clearFreeEnd(first - 1);
     previous->size += block->size;
     clearBlockStart(block);
     --m_blockCount;
@@ -184,7 +184,7 @@ void FragmentHeap::release(Block* block) {
     --m_blockCount;
     --m_freeBlockCount;
   } else {
-    m_freeEnds.set(following - 1);
+    markFreeEnd(following - 1);
   }
   m_sizeIndex.insert(block);
 }
@@ -203,7 +203,7 @@ inline FragmentHeap::Block* FragmentHeap::inUseBlockAt(const void* payload) cons
 }
 
 void FragmentHeap::setOwner(void* payload, void** ownerField) {
-  wince::CriticalSectionLock lock(m_lock);
+  PoolLockScope lock(m_lock);
   Block* block = m_type == nativePoolType ? inUseBlockAt(payload) : nullptr;
   if (!block) {
     logPrintf("FragmentHeap::setOwner: %p is not an allocated block of the native pool\n", payload);
@@ -213,13 +213,13 @@ void FragmentHeap::setOwner(void* payload, void** ownerField) {
 }
 
 void** FragmentHeap::owner(const void* payload) const {
-  wince::CriticalSectionLock lock(m_lock);
+  PoolLockScope lock(m_lock);
   const Block* block = m_type == nativePoolType ? inUseBlockAt(payload) : nullptr;
   return block ? block->owner : nullptr;
 }
 
 uint32_t FragmentHeap::payloadSize(const void* payload) const {
-  wince::CriticalSectionLock lock(m_lock);
+  PoolLockScope lock(m_lock);
   const Block* block = blockAt(payload);
   return block ? uint32_t(block->length()) - m_headerSize : 0;
 }
@@ -230,7 +230,7 @@ bool FragmentHeap::contains(const void* address) const {
 }
 
 void FragmentHeap::setExhaustionHook(ExhaustionHook hook, void* context) {
-  wince::CriticalSectionLock lock(m_lock);
+  PoolLockScope lock(m_lock);
   m_exhaustionHook = hook;
   m_exhaustionContext = context;
 }

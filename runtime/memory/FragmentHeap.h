@@ -9,7 +9,7 @@
 #include <string>
 
 #include "runtime/memory/GranuleBitmap.h"
-#include "wince/sync.h"
+#include "runtime/memory/PoolLock.h"
 
 class FragmentHeap {
  public:
@@ -129,9 +129,14 @@ class FragmentHeap {
     return size_t(static_cast<const std::byte*>(address) - m_region) / alignment;
   }
   Block* blockAtGranule(size_t granule) const;
-  bool isBlockStart(const void* address) const { return m_blockStarts.test(granuleOf(address)); }
-  void markBlockStart(const void* address) { m_blockStarts.set(granuleOf(address)); }
-  void clearBlockStart(const void* address) { m_blockStarts.clear(granuleOf(address)); }
+  static constexpr GranuleBitPair::Plane blockStarts = GranuleBitPair::first;
+  static constexpr GranuleBitPair::Plane freeEnds = GranuleBitPair::second;  // the last granule of each free block
+  bool isBlockStart(const void* address) const { return m_blockBits.test(blockStarts, granuleOf(address)); }
+  void markBlockStart(const void* address) { m_blockBits.set(blockStarts, granuleOf(address)); }
+  void clearBlockStart(const void* address) { m_blockBits.clear(blockStarts, granuleOf(address)); }
+  bool isFreeEnd(size_t granule) const { return m_blockBits.test(freeEnds, granule); }
+  void markFreeEnd(size_t granule) { m_blockBits.set(freeEnds, granule); }
+  void clearFreeEnd(size_t granule) { m_blockBits.clear(freeEnds, granule); }
   Block* firstFree() const;
   Block* nextFree(const Block* block) const;
 
@@ -143,9 +148,10 @@ class FragmentHeap {
   uint32_t m_headerSize;
   ExhaustionHook m_exhaustionHook = nullptr;
   void* m_exhaustionContext = nullptr;
-  GranuleBitmap m_blockStarts;
+  // Block starts and free ends are only tested, and free tests both at
+  // neighbouring granules: one word pair; free starts are also searched.
+  GranuleBitPair m_blockBits;
   GranuleBitmap m_freeStarts;
-  GranuleBitmap m_freeEnds;  // set at the last granule of each free block
   SizeIndex m_sizeIndex;
-  mutable CRITICAL_SECTION m_lock;
+  mutable PoolLock m_lock;
 };

@@ -17,7 +17,7 @@ constexpr int maximumMoves = 20;
 
 void* FragmentHeap::compactFor(uint32_t need, std::span<const uintptr_t> pinnedAddresses) {
   assert(std::is_sorted(pinnedAddresses.begin(), pinnedAddresses.end()));
-  wince::CriticalSectionLock lock(m_lock);
+  PoolLockScope lock(m_lock);
   if (m_type != nativePoolType || uint64_t(m_heapUsed) + need >= m_heapSize) return nullptr;
   if (Block* fitting = bestFit(need, nullptr, nullptr)) return payloadOf(fitting);
   Block* block = strategyA(need, pinnedAddresses);

@@ -19,7 +19,7 @@ bool fail(std::string* why, const char* format, long long first = 0, long long s
 }  // namespace
 
 bool FragmentHeap::checkInvariants(std::string* why) const {
-  wince::CriticalSectionLock lock(m_lock);
+  PoolLockScope lock(m_lock);
   return checkInvariantsLocked(why);
 }
 
@@ -43,7 +43,7 @@ bool FragmentHeap::checkInvariantsLocked(std::string* why) const {
     if (length > regionEnd - at) return fail(why, "block at offset %lld runs past the region end", offset);
     if (!isBlockStart(at)) return fail(why, "block at offset %lld is not marked as a block start", offset);
     if (m_freeStarts.test(granuleOf(at)) == block->inUse() ||
-        m_freeEnds.test(granuleOf(at + length) - 1) == block->inUse())
+        isFreeEnd(granuleOf(at + length) - 1) == block->inUse())
       return fail(why, "block at offset %lld is marked free or in use wrongly", offset);
     if (!block->inUse() && previousFree) return fail(why, "free block at offset %lld follows a free block", offset);
     previousFree = !block->inUse();
@@ -52,11 +52,11 @@ bool FragmentHeap::checkInvariantsLocked(std::string* why) const {
     else ++freeBlocks;
     at += length;
   }
-  if (m_blockStarts.count() != blocks)
-    return fail(why, "%lld block-start bits for %lld blocks", m_blockStarts.count(), blocks);
-  if (m_freeStarts.count() != freeBlocks || m_freeEnds.count() != freeBlocks)
+  if (m_blockBits.count(blockStarts) != blocks)
+    return fail(why, "%lld block-start bits for %lld blocks", m_blockBits.count(blockStarts), blocks);
+  if (m_freeStarts.count() != freeBlocks || m_blockBits.count(freeEnds) != freeBlocks)
     return fail(why, "%lld free-block bits for %lld free blocks", m_freeStarts.count(), freeBlocks);
-  if (!m_blockStarts.summariesAgree() || !m_freeStarts.summariesAgree() || !m_freeEnds.summariesAgree())
+  if (!m_freeStarts.summariesAgree())
     return fail(why, "a bitmap's summary disagrees with its bits");
 
   if (blocks != m_blockCount) return fail(why, "block count %lld, walk finds %lld", m_blockCount, blocks);

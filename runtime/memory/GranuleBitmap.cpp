@@ -81,3 +81,21 @@ bool GranuleBitmap::summariesAgree() const {
     }
   return true;
 }
+
+bool GranuleBitPair::reset(size_t bitCount) {
+  m_wordCount = (bitCount + 63) / 64 * 2;
+  m_words.reset(new (std::nothrow) uint64_t[m_wordCount ? m_wordCount : 1]());
+  if (!m_words) m_wordCount = 0;
+  return m_words != nullptr;
+}
+
+void GranuleBitPair::release() {
+  m_words.reset();
+  m_wordCount = 0;
+}
+
+size_t GranuleBitPair::count(Plane plane) const {
+  size_t total = 0;
+  for (size_t index = plane; index < m_wordCount; index += 2) total += size_t(std::popcount(m_words[index]));
+  return total;
+}

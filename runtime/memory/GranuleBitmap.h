@@ -63,3 +63,26 @@ class GranuleBitmap {
   size_t m_wordCounts[levelCount] = {};
   std::unique_ptr<uint64_t[]> m_levels[levelCount];
 };
+
+// Two plain bitmaps over the same granules, only ever tested, with their
+// words side by side: a test of one and of the other at nearby granules (a
+// block's start and the end of the block before it) share a cache line.
+class GranuleBitPair {
+ public:
+  enum Plane : int { first = 0, second = 1 };
+
+  // False when the words could not be allocated (the bitmaps stay empty).
+  bool reset(size_t bitCount);
+  void release();
+
+  bool test(Plane plane, size_t bit) const { return (m_words[wordOf(plane, bit)] >> (bit % 64)) & 1; }
+  void set(Plane plane, size_t bit) { m_words[wordOf(plane, bit)] |= uint64_t(1) << (bit % 64); }
+  void clear(Plane plane, size_t bit) { m_words[wordOf(plane, bit)] &= ~(uint64_t(1) << (bit % 64)); }
+  size_t count(Plane plane) const;
+
+ private:
+  static size_t wordOf(Plane plane, size_t bit) { return bit / 64 * 2 + plane; }
+
+  size_t m_wordCount = 0;
+  std::unique_ptr<uint64_t[]> m_words;
+};

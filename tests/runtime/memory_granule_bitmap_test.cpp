@@ -63,3 +63,29 @@ TEST(GranuleBitmap, EmptyAndClearedBitmapsFindNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The two planes share words side by side: a bit at a word's edge in one
+// plane never shows in the other, and each counts only its own.
+TEST(GranuleBitPair, PlanesStayApartAtWordEdges) {
+  constexpr size_t bitCount = 64 * 3 + 5;
+  GranuleBitPair pair;
+  ASSERT_TRUE(pair.reset(bitCount));
+  const size_t edges[] = {0, 63, 64, 127, 128, bitCount - 1};
+  for (size_t edge : edges) pair.set(GranuleBitPair::first, edge);
+  pair.set(GranuleBitPair::second, 64);
+  for (size_t edge : edges) {
+    EXPECT_TRUE(pair.test(GranuleBitPair::first, edge)) << edge;
+    EXPECT_EQ(pair.test(GranuleBitPair::second, edge), edge == 64) << edge;
+  }
+  EXPECT_EQ(pair.count(GranuleBitPair::first), std::size(edges));
+  EXPECT_EQ(pair.count(GranuleBitPair::second), 1u);
+  pair.clear(GranuleBitPair::first, 64);
+  EXPECT_FALSE(pair.test(GranuleBitPair::first, 64));
+  EXPECT_TRUE(pair.test(GranuleBitPair::second, 64));
+  EXPECT_TRUE(pair.test(GranuleBitPair::first, 63));
+  EXPECT_EQ(pair.count(GranuleBitPair::first), std::size(edges) - 1);
+}
+
+}  // namespace
