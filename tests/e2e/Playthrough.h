@@ -34,6 +34,16 @@
 
 namespace e2e {
 
+// Every top-down room lies inside a margin of edge scenery (the "; margin"
+// line of its map), and its level files count it in: a place in the room is
+// its own place plus these.
+inline constexpr int roomMarginX = 256;
+inline constexpr int roomMarginY = 192;
+
+inline std::string roomPlace(int x, int y) {
+  return std::to_string(x + roomMarginX) + "," + std::to_string(y + roomMarginY);
+}
+
 // What a player who played every chapter before brings into chapter (from
 // 1): items 1..3 (oil, bread, sling stones) of partner 0 (Bram), then of
 // partner 1 (Wren). The whole game's run holds this table to what it

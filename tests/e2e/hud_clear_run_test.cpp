@@ -31,32 +31,42 @@ bool meets(const Box& a, int left, int top, int right, int bottom) {
 }
 
 // The chapter's script with a look at the focus character every other frame
-// of the room's first part: up to the results screen, or up to the first
-// wait for a milestone, after which frames count from that milestone.
-std::string withLooks(const std::string& script, int& lastFrame) {
+// of the room's play, up to the results screen. A wait for a milestone
+// starts a new part, whose frames count from that milestone: each part gets
+// its looks up to its own last frame. lookedFrames is the number of frames
+// looked at.
+std::string withLooks(const std::string& script, int& lookedFrames) {
   const std::string results = "wait state 15";
   const size_t cut = script.find(results);
   const std::string room = script.substr(0, cut == std::string::npos ? script.size() : script.rfind('\n', cut) + 1);
-  lastFrame = 0;
-  std::string before;
-  std::string after;
+  lookedFrames = 0;
+  std::string out;
+  std::string part;
+  int lastFrame = 0;
+  auto endPart = [&] {
+    out += part;
+    for (int frame = 1; frame < lastFrame; frame += 2) out += std::to_string(frame) + " where\n";
+    lookedFrames += lastFrame;
+    part.clear();
+    lastFrame = 0;
+  };
   std::istringstream lines(room);
   for (std::string line; std::getline(lines, line);) {
     const bool comment = line.empty() || line[0] == '#';
     const bool waits =
         !comment && (line.find(" wait ") != std::string::npos || line.find(" until ") != std::string::npos);
-    if (!after.empty() || waits) {
-      after += line + "\n";
-      continue;
-    }
-    before += line + "\n";
+    // A milestone's own frame counts from the start of the part it ends.
     int frame = 0;
-    if (!comment && std::sscanf(line.c_str(), "%d", &frame) == 1)
-      lastFrame = std::max(lastFrame, frame);
+    if (!comment && std::sscanf(line.c_str(), "%d", &frame) == 1) lastFrame = std::max(lastFrame, frame);
+    if (waits) {
+      endPart();
+      out += line + "\n";
+    } else {
+      part += line + "\n";
+    }
   }
-  std::string looks;
-  for (int frame = 1; frame < lastFrame; frame += 2) looks += std::to_string(frame) + " where\n";
-  return before + looks + after;
+  endPart();
+  return out;
 }
 
 struct Room {
@@ -74,9 +84,9 @@ TEST_P(HudClearRun, TheFocusCharacterNeverMeetsAControl) {
   if (room.knownFault != nullptr) GTEST_SKIP() << "chapter " << room.chapter << ": " << room.knownFault;
   e2e::Playthrough play("hud-clear-" + std::to_string(room.chapter));
   if (room.chapter > 1) play.openChapters(room.chapter);
-  int lastFrame = 0;
+  int lookedFrames = 0;
   const std::string script =
-      e2e::menusToChapter(room.chapter, room.chapter > 1) + withLooks(e2e::chapterScript(room.chapter), lastFrame);
+      e2e::menusToChapter(room.chapter, room.chapter > 1) + withLooks(e2e::chapterScript(room.chapter), lookedFrames);
   const e2e::ProgramResult run = play.run(script, room.frames);
   ASSERT_EQ(run.exitStatus, 0) << run.output;
   const std::string marker = "Harness: frame ";
@@ -102,13 +112,10 @@ TEST_P(HudClearRun, TheFocusCharacterNeverMeetsAControl) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, HudClearRun,
-                         ::testing::Values(Room{2, 2400}, Room{4, 3000},
-                                           Room{5, 2000, "a pan early in the room leaves Bram under the pad"},
-                                           Room{6, 3000},
-                                           Room{8, 3000, "the yard's west end stops the view with Bram under the pad"},
-                                           Room{9, 3000,
-                                                "the map-read pan leaves Bram under the portrait, and the valve "
-                                                "at the east wall stands under the big button"}),
+                         // Every top-down room, and the side view of chapter 2. Chapter 7's
+                         // side view scrolls by itself and carries Wren past the controls.
+                         ::testing::Values(Room{1, 2400}, Room{2, 2400}, Room{3, 2500}, Room{4, 3000}, Room{5, 2000},
+                                           Room{6, 3000}, Room{8, 3000}, Room{9, 3000}, Room{10, 3000}),
                          [](const ::testing::TestParamInfo<Room>& info) {
                            return "Chapter" + std::to_string(info.param.chapter);
                          });

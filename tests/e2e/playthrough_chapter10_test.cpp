@@ -113,7 +113,7 @@ TEST(Playthrough, Chapter10GateWaitsForTheBell) {
   EXPECT_TRUE(e2e::inOrder(run.output, {"cutscene 0 ends"}));
   EXPECT_EQ(run.output.find("cGame: choice"), std::string::npos) << "nothing to offer yet";
   EXPECT_EQ(run.output.find("door 18 opens"), std::string::npos);
-  EXPECT_NE(run.output.find("the focus character stands at 336,112"), std::string::npos)
+  EXPECT_NE(run.output.find("the focus character stands at " + e2e::roomPlace(336, 112)), std::string::npos)
       << "stopped below the gate, beside its timber stack";
   e2e::expectMatchesGolden(play.shot("gate"), "chapter10_gate.png");
 }
@@ -141,7 +141,7 @@ TEST(Playthrough, Chapter10MurklingPounces) {
                                         "the room is restored from its snapshot", "cutscene 8 starts"}));
   // The game-over screen alone tells of the catch.
   EXPECT_EQ(run.output.find("cGame: line 0\n"), std::string::npos);
-  EXPECT_NE(run.output.find("the focus character stands at 560,698"), std::string::npos)
+  EXPECT_NE(run.output.find("the focus character stands at " + e2e::roomPlace(560, 698)), std::string::npos)
       << "back at the start after the retry";
   EXPECT_EQ(run.output.find("cutscene 1 starts"), std::string::npos) << "the caller was never reached";
   e2e::expectMatchesGolden(play.shot("pounce"), "chapter10_pounce.png");

@@ -113,8 +113,8 @@ TEST(Playthrough, Chapter1CaughtOnTheBankTriesAgainAtTheCheckpoint) {
   EXPECT_EQ(run.output.find("cutscene 7 starts"), std::string::npos) << "the lantern never reached them";
   const std::vector<std::string> places = placesStood(run.output);
   ASSERT_EQ(places.size(), 2u) << run.output;
-  EXPECT_EQ(places[0], "404,208") << run.output;
-  EXPECT_EQ(places[1], "208,268") << "back at the top of the steps: " << run.output;
+  EXPECT_EQ(places[0], e2e::roomPlace(404, 208)) << run.output;
+  EXPECT_EQ(places[1], e2e::roomPlace(208, 268)) << "back at the top of the steps: " << run.output;
   e2e::expectMatchesGolden(play.shot("caught"), "chapter1_caught.png");
 }
 

@@ -116,10 +116,10 @@ TEST(Playthrough, Chapter4RetriesFromTheCheckpoint) {
   ASSERT_NE(at, std::string::npos) << run.output;
   int x = 0, y = 0;
   ASSERT_EQ(std::sscanf(run.output.c_str() + at + where.size(), "%d,%d", &x, &y), 2);
-  EXPECT_GE(x, 992);
-  EXPECT_LE(x, 1088);
-  EXPECT_GE(y, 536);
-  EXPECT_LE(y, 664);
+  EXPECT_GE(x, 992 + e2e::roomMarginX);
+  EXPECT_LE(x, 1088 + e2e::roomMarginX);
+  EXPECT_GE(y, 536 + e2e::roomMarginY);
+  EXPECT_LE(y, 664 + e2e::roomMarginY);
 }
 
 }  // namespace

@@ -163,9 +163,9 @@ TEST(Playthrough, Chapter5MarrowKeepsTheStep) {
   EXPECT_TRUE(e2e::inOrder(run.output, {"cutscene 1 ends"}));
   const std::vector<std::pair<int, int>> stood = placesStood(run.output);
   ASSERT_EQ(stood.size(), 5u) << run.output;
-  EXPECT_GT(stood[1].first, 880) << "Bram did not reach the step's column";
-  EXPECT_GT(stood[2].second, 380) << "Bram left the row above the step";
-  for (const auto& [x, y] : stood) EXPECT_LT(y, 448) << "Bram got below the step at " << x << "," << y;
+  EXPECT_GT(stood[1].first, 880 + e2e::roomMarginX) << "Bram did not reach the step's column";
+  EXPECT_GT(stood[2].second, 380 + e2e::roomMarginY) << "Bram left the row above the step";
+  for (const auto& [x, y] : stood) EXPECT_LT(y, 448 + e2e::roomMarginY) << "Bram got below the step at " << x << "," << y;
   EXPECT_EQ(run.output.find("cGame: cutscene 4 starts"), std::string::npos);
 }
 
@@ -225,7 +225,7 @@ TEST(Playthrough, Chapter5NestWakesBeforeTheCheckpointAndTheOpeningPlaysAgain) {
   EXPECT_EQ(run.output.compare(next, opening0.size(), opening0), 0) << run.output.substr(at, 400);
   const std::vector<std::pair<int, int>> stood = placesStood(run.output);
   ASSERT_EQ(stood.size(), 1u) << run.output;
-  EXPECT_EQ(stood[0], std::make_pair(592, 346)) << "back where the room began";
+  EXPECT_EQ(stood[0], std::make_pair(592 + e2e::roomMarginX, 346 + e2e::roomMarginY)) << "back where the room began";
 }
 
 }  // namespace

@@ -168,8 +168,33 @@ class Grid:
             self.put(0, y, ground, col=col)
             self.put(self.cols - 1, y, ground, col=col)
 
+    def framed(self, margin, ground, detail=None):
+        """This grid inside a margin of (left, top, right, bottom) tiles of
+        edge scenery no one walks on: ground(x, y) and detail(x, y) give the
+        margin's tiles at the room's own cells (x < 0 left of it)."""
+        left, top, right, bottom = margin
+        out = Grid(self.cols + left + right, self.rows + top + bottom)
+        out.margin = margin
+        for y in range(out.rows):
+            for x in range(out.cols):
+                rx, ry = x - left, y - top
+                if self.inside(rx, ry):
+                    out.put(x, y, self.g[ry][rx], self.d[ry][rx], self.f[ry][rx], self.c[ry][rx])
+                else:
+                    out.put(x, y, ground(rx, ry), (detail(rx, ry) if detail else None) or ".", ".", "#")
+        return out
+
     def text(self, title, tileset):
-        out = [f"; Chapter {title}", f"tileset {tileset}", "layer 0"] + ["".join(r) for r in self.g]
+        out = [f"; Chapter {title}", f"tileset {tileset}"]
+        margin = getattr(self, "margin", None)
+        if margin:
+            out += ["; Framed by a margin of edge scenery (tiles left, top, right, bottom):",
+                    "; margin %d %d %d %d" % margin,
+                    "; so that where the view stops at the map's edge the hero, the people he",
+                    "; talks to and the things he takes stay clear of the HUD (the top bar, the",
+                    "; pad, the big button). The room's level files count it in their",
+                    "; coordinates: change it in places.py MARGINS and run pad_room.py."]
+        out += ["layer 0"] + ["".join(r) for r in self.g]
         out += ["", "layer 2"] + ["".join(r) for r in self.d]
         out += ["", "layer 3"] + ["".join(r) for r in self.f]
         out += ["", "layer 4"] + ["".join(r) for r in self.c] + [""]
@@ -745,12 +770,64 @@ def room9():
 ROOMS = [room0, room1, room2, room3, room4, room5, room6, room7, room8, room9]
 
 
+# The view stops at the map's edge, and the HUD covers the screen's edges
+# (the top bar, the pad at the lower left, the big button at the lower
+# right). So that the stopped view keeps the hero, the people he talks to
+# and the things he takes in the free middle of the screen, each top-down
+# room is framed by a margin of edge scenery nobody walks on: tiles left,
+# top, right, bottom, and the margin's ground (and details) at the room's
+# own cells. The level files count the margin in their coordinates: after
+# changing a margin, run pad_room.py for the room.
+def _flood(x, y):
+    return "v" if (x * 7 + y * 3) % 5 == 0 else "a" if (x * 3 + y) % 3 == 0 else "w"
+
+
+def _grass(x, y):
+    return "h" if (x * 5 + y * 3) % 7 < 2 else "g"
+
+
+def _river(x, y):
+    c = 18 + int(3 * math.sin(y / 3.5))
+    if c <= x < c + 8:
+        return "j" if (x + y) % 3 == 0 else "w"
+    return "n" if x == c - 1 else "u" if x == c + 8 else "p" if y == 10 else _grass(x, y)
+
+
+def _weir(x, y):
+    return "s" if y == 19 else "f" if y in (20, 21) else ("v" if (x + y) % 3 == 0 else "w") if y >= 22 else _grass(x, y)
+
+
+def _flowers(x, y):
+    return "x" if (x * 11 + y * 7) % 23 == 0 else None
+
+
+def _cistern(x, y):
+    return "w" if (x * 3 + y * 5) % 5 == 0 else "Q"
+
+
+# Wide at the left and the top, where the pad and the top bar are widest.
+EDGE = (8, 6, 2, 4)
+MARGINS = {0: EDGE, 2: EDGE, 3: EDGE, 4: EDGE, 5: EDGE, 7: EDGE, 8: EDGE, 9: EDGE}
+MARGIN_FILL = {
+    0: (_grass, _flowers), 2: (_grass, _flowers), 3: (_flood,), 4: (lambda x, y: "c",), 5: (_river, _flowers),
+    7: (_weir,), 8: (_cistern,), 9: (lambda x, y: "O",),
+}
+
+
+def build(k):
+    """Room k's tile set and its map in its margin."""
+    tiles, grid = ROOMS[k]()
+    if k in MARGINS:
+        grid = grid.framed(MARGINS[k], *MARGIN_FILL[k])
+    return tiles, grid
+
+
 def places(sprites_dir, maps_dir):
     """Writes every tile set and map; returns the tile pack's entries."""
     entries = [{"empty": True}] * (6 * max(ROOM_SETS) + 7)
     entries = list(entries)
-    for k, build in enumerate(ROOMS):
-        tiles, grid = build()
+    for k in range(len(ROOMS)):
+        tiles, grid = build(k)
         assert tiles.number == ROOM_SETS[k]
         assert grid.cols >= 25 and grid.rows >= 15
         paths = tiles.write(sprites_dir, maps_dir)
@@ -762,5 +839,5 @@ def places(sprites_dir, maps_dir):
 
 
 def map_size(k):
-    _, grid = ROOMS[k]()
+    _, grid = build(k)
     return grid.cols, grid.rows

@@ -469,15 +469,17 @@ TEST_F(LoadSteps, TheFiguresOnThePlayersSpritePaintInThePaletteItKeeps) {
 namespace {
 
 // The first room as its level source writes it: the player where the source
-// puts him and in focus, the one camera zone (the canal of the lock), and
-// its opening cutscene started by the start action.
+// puts him (the room's own place plus its map's margin, 8 tiles left and 6
+// up) and in focus, the one camera zone (the canal of the lock, holding the
+// view nowhere short of the map), and its opening cutscene started by the
+// start action.
 TEST_F(LoadSteps, ANewGameLoadsRoomZeroAsItsSourceWritesIt) {
   EXPECT_EQ(enterChapter(0), 25);
   cActor* hero = worldStatics().cGamePlay.focusActor;
   ASSERT_NE(hero, nullptr);
   EXPECT_EQ(hero->kind, ActorKind::PLAYER);
-  EXPECT_EQ(hero->getPixelX(), 496);
-  EXPECT_EQ(hero->getPixelY(), 538);
+  EXPECT_EQ(hero->getPixelX(), 496 + 256);
+  EXPECT_EQ(hero->getPixelY(), 538 + 192);
   EXPECT_EQ(cActor::findById(hero->id), hero);
   const cGameCameraStatics& camera = worldStatics().cGameCamera;
   ASSERT_EQ(camera.zoneCount, 1);
@@ -485,7 +487,7 @@ TEST_F(LoadSteps, ANewGameLoadsRoomZeroAsItsSourceWritesIt) {
   auto* outer = static_cast<IntArray*>(camera.zoneOuter->get(0));
   ASSERT_NE(outer, nullptr);
   EXPECT_EQ((std::vector<int32_t>{outer->get(0), outer->get(1), outer->get(2), outer->get(3)}),
-            (std::vector<int32_t>{0, 96, 1280, 480}));
+            (std::vector<int32_t>{0, 0, 1600, 960}));
   const int32_t start = worldStatics().cGameRoom.startActionIndex;
   EXPECT_GE(start, 0);
   EXPECT_EQ(storyStatics().cGameActions.actionCount, 6);
