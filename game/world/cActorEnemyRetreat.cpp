@@ -49,7 +49,7 @@ void cActorEnemy::retreatStep(int32_t px, int32_t py, int32_t speed) {
     case 1:
       if (animationEnded()) {
         subState = 2;
-        setParam(15, 1000 * (2 + randomBelow(3)));
+        setParam(15, 1000 * (2 + randomRemainder(3)));
       } else if (animationFrame() == 2 && !volleyThrown) {
         // One volley per throw, however many frames the aframe shows.
         volleyThrown = true;
@@ -59,7 +59,7 @@ void cActorEnemy::retreatStep(int32_t px, int32_t py, int32_t speed) {
     case 2:
       if (countDown() <= 0) {
         subState = 0;
-        setParam(15, 1000 * (2 + randomBelow(3)));
+        setParam(15, 1000 * (2 + randomRemainder(3)));
       }
       break;
     default:
