@@ -203,6 +203,11 @@ class cActor : public Object {
   // The vertical bounce of params[3] (height) and params[5] (speed); true
   // on the frame it lands.
   bool bounceStep(bool rebound, int32_t g);
+  // The pull on a thrown projectile's height (24.8 per 62.5 ms frame).
+  static constexpr int32_t projectilePull = -512;
+  // Frames a bounce launched from the ground at speed stays up under pull
+  // g, as bounceStep moves it with frames of frameMs; at most limit.
+  static int32_t bounceFlightFrames(int32_t speed, int32_t g, int32_t frameMs, int32_t limit);
   // Some switched-on path hazard's frame meets this actor's interact box.
   bool isHitByPathHazard();
 

@@ -298,6 +298,11 @@ int32_t cActorEnemy::randomBelow(int32_t n) {
   return static_cast<int32_t>(std::llabs(int64_t{nextRandom()}) % n);
 }
 
+int32_t cActorEnemy::randomRemainder(int32_t n) {
+  if (n <= 0) return 0;
+  return nextRandom() % n;
+}
+
 bool cActorEnemy::animationEnded() const { return player == nullptr || player->isAnimOver(); }
 
 int32_t cActorEnemy::animationFrame() const { return player != nullptr ? player->aframe : 0; }

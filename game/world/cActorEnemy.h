@@ -155,9 +155,11 @@ class cActorEnemy : public cActor {
   static cActorMC* focusCharacter();
   // The next draw of the game's Random (0 without one).
   static int32_t nextRandom();
-  // |r| mod n of the next draw, never negative: the timers and the volley
-  // drawn from it must not come out below zero.
+  // |r| mod n of the next draw, 0..n - 1: the attack variant and the volley.
   static int32_t randomBelow(int32_t n);
+  // r mod n of the next draw with the sign of r, -(n - 1)..n - 1: the state
+  // timers, which may so come out zero or negative and then end at once.
+  static int32_t randomRemainder(int32_t n);
   bool animationEnded() const;
   bool atLastFrame() const;
   int32_t animationFrame() const;

@@ -111,6 +111,10 @@ void cActorEnemy::stepSweep() {
         other->setAnim(18, 1);
         cGame::playSound(barrierBreakSound, false);
       }
+    } else if (other->kind == ActorKind::BLOCKING_OBJECT && other->isAwakeSensor()) {
+      // A resting liftable object breaks as under any other blow; one that
+      // is lifted, carried or thrown is the player's.
+      other->setLiftState(1);
     }
   }
   if (character != nullptr && cGame::isNearInDirection(this, character, facing, 120, 60)) {

@@ -17,6 +17,22 @@ constexpr int32_t quarterTurn = 64;
 
 int32_t tableAngle(int32_t degrees) { return static_cast<int32_t>(int64_t{degrees} * 256 / 360); }
 
+// The speed a projectile goes up with so that it comes down after the
+// flight's frames, where its steady sideways speed has brought it onto the
+// target. The free-fall arc would want flight x 256, but the fall's speed is
+// capped, so that arc comes down late and far beyond; the least speed whose
+// capped flight lasts the frames is taken instead, at the game's frame period.
+int32_t launchSpeed(int32_t flight) {
+  const int32_t frameMs = shellStatics().cGameLoop.framePeriod;
+  int32_t low = 0, high = flight * 256;
+  while (low < high) {
+    const int32_t middle = low + (high - low) / 2;
+    if (cActor::bounceFlightFrames(middle, cActor::projectilePull, frameMs, flight) >= flight) high = middle;
+    else low = middle + 1;
+  }
+  return low;
+}
+
 }  // namespace
 
 void cActorEnemy::retreatStep(int32_t px, int32_t py, int32_t speed) {
@@ -49,7 +65,7 @@ void cActorEnemy::retreatStep(int32_t px, int32_t py, int32_t speed) {
     case 1:
       if (animationEnded()) {
         subState = 2;
-        setParam(15, 1000 * (2 + randomBelow(3)));
+        setParam(15, 1000 * (2 + randomRemainder(3)));
       } else if (animationFrame() == 2 && !volleyThrown) {
         // One volley per throw, however many frames the aframe shows.
         volleyThrown = true;
@@ -59,7 +75,7 @@ void cActorEnemy::retreatStep(int32_t px, int32_t py, int32_t speed) {
     case 2:
       if (countDown() <= 0) {
         subState = 0;
-        setParam(15, 1000 * (2 + randomBelow(3)));
+        setParam(15, 1000 * (2 + randomRemainder(3)));
       }
       break;
     default:
@@ -99,7 +115,7 @@ void cActor::launchProjectile(int32_t tx, int32_t ty, int32_t, int32_t d) {
   const int32_t length = cActorEnemy::approximateDistance(tx - getPixelX(), ty - getPixelY());
   const int32_t flight = length / 10 + 10;
   params->set(4, static_cast<int32_t>((int64_t{length} << 8) / flight));
-  params->set(5, 5 * flight * 512 / 2);
+  params->set(5, launchSpeed(flight));
   params->set(0, 0);
   params->set(6, d);
   params->set(7, 2000);

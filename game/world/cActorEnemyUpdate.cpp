@@ -74,7 +74,7 @@ void cActorEnemy::setState(int32_t newState, int32_t value) {
   const bool leader = behaviourType() == LEADER;
   switch (newState) {
     case 9:
-      setParam(15, leader ? 0 : 300 * (1 + randomBelow(3)));
+      setParam(15, leader ? 0 : 300 * (1 + randomRemainder(3)));
       break;
     case 10:
       setParam(17, leader ? 0 : randomBelow(4));
@@ -87,10 +87,10 @@ void cActorEnemy::setState(int32_t newState, int32_t value) {
           setBalloon(remarks->get(cGame::randomInRange(0, remarks->length())), 3000, 0, 0);
         }
       }
-      setParam(15, newState == 11 ? 500 * randomBelow(2) : 300 * (1 + randomBelow(3)));
+      setParam(15, newState == 11 ? 500 * randomRemainder(2) : 300 * (1 + randomRemainder(3)));
       break;
     case 13:
-      setParam(15, 300 * (1 + randomBelow(2)));
+      setParam(15, 300 * (1 + randomRemainder(2)));
       break;
     case 16:
       setParam(26, 0);
@@ -109,7 +109,7 @@ void cActorEnemy::setState(int32_t newState, int32_t value) {
       break;
     case 26:
       subState = 0;
-      setParam(15, 500 * (3 + randomBelow(3)));
+      setParam(15, 500 * (3 + randomRemainder(3)));
       break;
     case 99:
       setParam(15, 2000);

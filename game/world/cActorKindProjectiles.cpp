@@ -129,7 +129,7 @@ void cActor::updateFallingObject2() {
     case 0: {
       setX(static_cast<int32_t>(x + ((int64_t{param(1)} * param(4)) >> 8)));
       setY(static_cast<int32_t>(y + ((int64_t{param(2)} * param(4)) >> 8)));
-      bounceStep(false, -512);
+      bounceStep(false, projectilePull);
       if (param(5) < 1) setZ(0);
       if (shadow != nullptr) {
         shadow->setX(x);

@@ -51,9 +51,27 @@ int32_t cActor::directionCode(int32_t bit) {
   }
 }
 
-int32_t cActor::scaledStep(int32_t n) {
-  const int64_t frameTime = std::min<int64_t>(shellStatics().cGameLoop.frameTime, 166);
-  return static_cast<int32_t>(int64_t{n} * frameTime * 16 / 1000);
+namespace {
+
+constexpr int32_t fastestFall = -3072;
+
+int32_t scaledStepOver(int32_t n, int32_t frameMs) {
+  const int64_t ms = std::min<int64_t>(frameMs, 166);
+  return static_cast<int32_t>(int64_t{n} * ms * 16 / 1000);
+}
+
+}  // namespace
+
+int32_t cActor::scaledStep(int32_t n) { return scaledStepOver(n, shellStatics().cGameLoop.frameTime); }
+
+int32_t cActor::bounceFlightFrames(int32_t speed, int32_t g, int32_t frameMs, int32_t limit) {
+  int32_t height = 0;
+  for (int32_t frames = 1; frames <= limit; ++frames) {
+    height += scaledStepOver(speed, frameMs);
+    speed = std::max(speed + scaledStepOver(g, frameMs), fastestFall);
+    if (height < 1) return frames;
+  }
+  return limit;
 }
 
 bool cActor::clampHealth() {
@@ -155,7 +173,7 @@ void cActor::placeInFormation(cActorEnemy* creature, int32_t index) {
 
 bool cActor::bounceStep(bool rebound, int32_t g) {
   int32_t height = param(3) + scaledStep(param(5));
-  int32_t speed = std::max(param(5) + scaledStep(g), -3072);
+  int32_t speed = std::max(param(5) + scaledStep(g), fastestFall);
   const bool landed = height < 1;
   if (landed) {
     height = 0;

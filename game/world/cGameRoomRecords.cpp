@@ -185,11 +185,9 @@ void readHotspot(RoomLoad& load, cActor* actor, const RecordFields& r) {
   applyPalette(actor);
   actor->setParams(p, 9);
   actor->reset();
-  // A spawner's and a contact area's p2 are their own settings, not a link.
-  cActor* previous = load.previous;
-  if (previous != nullptr && previous->kind != ActorKind::SPAWNER && previous->kind != ActorKind::CONTACT_AREA) {
-    previous->setParam(2, actor->id);
-  }
+  // Whatever object precedes it takes the link, a spawner's or a contact
+  // area's own p2 included: the level data must not put a hotspot there.
+  if (load.previous != nullptr) load.previous->setParam(2, actor->id);
   load.previous = actor;
 }
 

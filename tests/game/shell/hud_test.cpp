@@ -14,7 +14,9 @@
 #include "game/world/cActorMC.h"
 #include "game/world/cActorNPC.h"
 #include "platform/java_util/java_util_Vector.h"
+#include "game/ContentRequirements.h"
 #include "runtime/lang/ObjectArray.h"
+#include "tests/game/shell/text_kit.h"
 #include "tests/game/story/conversation_kit.h"
 #include "tests/game/world/world_fixture.h"
 
@@ -615,6 +617,43 @@ TEST_F(PanelTest, TheItemShortcutsAreaIsThereForASupplyAndBlinksWithLowHealth) {
   cGame::clearTouchState();
   cGame::paintStatusPanel();
   EXPECT_FALSE(hasArea(1004)) << "no supply, no shortcut";
+}
+
+// The top bar's count: the coin's icon left of 420 and, from 424, the
+// label and the count the character's collectibles raise (p7; p6 for the
+// stand-in variant), one block per character in the test font.
+TEST_F(PanelTest, TheCoinCountShowsTheCharactersOwnCounterBehindItsIcon) {
+  shell::loop().sprites->set(contentrequirement::titleFontSlot, textkit::blockFont());
+  installSprite(34, {.animations = 2, .steps = 1, .frameBox = [](int) { return worldkit::TestFrameBox{0, 0, 16, 16}; }});
+  m_player->setParam(3, 100);
+  // Blocks of lit pixels along the text's middle row from x to the right.
+  const auto blocksFrom = [this](int32_t x) {
+    int32_t blocks = 0;
+    bool inBlock = false;
+    for (int32_t px = x; px < 800; ++px) {
+      const bool lit = pixelAt(px, 28) != 0;
+      if (lit && !inBlock) ++blocks;
+      inBlock = lit;
+    }
+    return blocks;
+  };
+  struct Case {
+    const char* name;
+    bool variant;
+    int32_t p6, p7, characters;
+  };
+  for (const Case& c : {Case{"one coin", false, 45, 1, 2}, Case{"none yet", false, 45, 0, 2},
+                        Case{"a hundred and twenty", false, 4, 120, 4}, Case{"the variant's own", true, 45, 1, 3}}) {
+    SCOPED_TRACE(c.name);
+    fillScreen(0);
+    m_player->variantFlag = c.variant;
+    m_player->setParam(6, c.p6);
+    m_player->setParam(7, c.p7);
+    cGame::paintStatusPanel();
+    EXPECT_EQ(blocksFrom(422), c.characters) << "the label and the digits";
+    EXPECT_EQ(pixelAt(422, 28), 0) << "the text starts clear of the icon";
+    EXPECT_NE(pixelAt(412, 28), 0) << "the coin's icon";
+  }
 }
 
 }  // namespace

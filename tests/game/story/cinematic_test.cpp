@@ -3,6 +3,9 @@
 // that waits for the screen, the chapter's end and the retry.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -298,6 +301,38 @@ TEST_F(CinematicTest, TheChapterEndScoresTheChapterAndOpensTheNext) {
   EXPECT_EQ(results->get(12), 1);
   EXPECT_EQ(shellStatics().cGameSave.chaptersOpen, 4);
   EXPECT_EQ(shellStatics().cGameProgress.finishedChapter, 2);
+}
+
+TEST_F(CinematicTest, TheGameOverAndTheChapterEndStartTheirMusicOnceAndTheEndIsSaved) {
+  cSoundServer* server = listenToSounds();
+  const std::filesystem::path record = dataFolder() / "rms_quendrill.db.rec1.db";
+  shellStatics().cGameShared.results = newIntArray(13);
+  shellStatics().cGameProgress.chapter = 4;
+  shellStatics().cGameSave.chaptersOpen = 5;
+  struct Case {
+    const char* name;
+    int32_t kind, music;
+    bool saved;
+  };
+  for (const Case& c : {Case{"a message", 1, -1, false}, Case{"the game over", 2, 4, false},
+                        Case{"the chapter's end", 3, 3, true}}) {
+    SCOPED_TRACE(c.name);
+    forgetSounds();
+    std::filesystem::remove(record);
+    cGame::openCinematic(forever, c.kind, -1);
+    EXPECT_EQ(server->requestA, c.music);
+    if (c.music >= 0) {
+      EXPECT_EQ(server->loopCountA, 1) << "played once";
+    }
+    EXPECT_EQ(std::filesystem::exists(record), c.saved);
+    if (c.saved) {
+      std::ifstream in(record, std::ios::binary);
+      const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+      ASSERT_GT(bytes.size(), 7u);
+      EXPECT_EQ(bytes[7], 6) << "the next chapter is open on disk";
+    }
+    cGame::closeCinematic();
+  }
 }
 
 TEST_F(CinematicTest, ADeferredStartRunsWhenAMessageOrNarrationCloses) {

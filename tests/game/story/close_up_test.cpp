@@ -453,8 +453,12 @@ TEST_F(CloseUpTest, ARoomLoadLeavesTheViewAndDropsItsObjects) {
   EXPECT_EQ(mode().closeUpChain, nullptr);
   EXPECT_EQ(mode().interactionTarget, nullptr);
   // The next room's load leaves the mode in the step that opens its level
-  // data, which this fixture has no pack for.
-  cGame::leaveInteraction();
+  // data (this fixture has no pack for it: the step goes on without).
+  ASSERT_TRUE(cGame::isInteractionActive());
+  shellStatics().cGameLoad.loadProfile = LoadProfile::enterRoom;
+  cGame::startLoading();
+  shellStatics().cGameLoad.loadStepIndex = 13;
+  cGame::loadStep();
   EXPECT_FALSE(cGame::isInteractionActive());
   EXPECT_EQ(mode().closeUpCursor, nullptr);
   EXPECT_EQ(mode().closeUpChain, nullptr);

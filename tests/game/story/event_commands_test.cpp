@@ -417,4 +417,36 @@ TEST_F(EventCommandsTest, AFastForwardPassesOverWhatDependsOnRealTime) {
   EXPECT_EQ(toolkitStatics().cGameSound.currentB, -1) << "stopping the music is no sound effect";
 }
 
+TEST_F(EventCommandsTest, SoundsUpToTenPlayAsToldAndLaterOnesOnceUnlessFastForwarding) {
+  cSoundServer* server = listenToSounds();
+  struct Case {
+    int32_t sound;
+    bool loop, fastForward;
+    int32_t requested, loopCount;  // -1, 0: nothing asked for
+  };
+  const Case cases[] = {
+      {0, true, false, 0, -1},   {0, false, false, 0, 1},   {10, true, false, 10, -1},
+      {10, true, true, 10, -1},  {4, false, true, 4, 1},    {11, true, false, 11, 1},
+      {11, false, false, 11, 1}, {20, true, false, 20, 1},  {11, false, true, -1, 0},
+      {30, true, true, -1, 0},   {6, true, false, 5, -1},   {13, false, false, 12, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "sound " << c.sound << (c.loop ? " looping" : "")
+                                    << (c.fastForward ? " fast-forwarding" : ""));
+    freshRoom();
+    forgetSounds();
+    runOne(55, {c.sound, c.loop ? 1 : 0}, c.fastForward);
+    EXPECT_EQ(server->requestA, c.requested);
+    EXPECT_EQ(server->loopCountA, c.loopCount);
+  }
+  // -1 stops both channels, fast-forwarding or not.
+  for (bool fastForward : {false, true}) {
+    runOne(55, {3, 1});
+    toolkitStatics().cGameSound.currentB = 7;
+    runOne(55, {-1, 0}, fastForward);
+    EXPECT_EQ(toolkitStatics().cGameSound.currentA, -1);
+    EXPECT_EQ(toolkitStatics().cGameSound.currentB, -1);
+  }
+}
+
 }  // namespace

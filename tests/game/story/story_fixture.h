@@ -14,6 +14,9 @@
 #include "game/GameStatics.h"
 #include "game/shell/cGame.h"
 #include "game/shell/cGameStaticsAccess.h"
+#include "game/toolkit/ToolkitStatics.h"
+#include "game/toolkit/cSoundServer.h"
+#include "runtime/object/ObjectFactory.h"
 #include "tests/game/story/conversation_kit.h"
 #include "tests/game/story/script_builder.h"
 #include "tests/game/world/level_stream.h"
@@ -79,6 +82,32 @@ class StoryFixture : public WorldFixture {
   }
 
   static void load(const ScriptBuilder& builder) { cGame::loadEventScript(builder.array()); }
+
+  // Sound switched on with a bank of every id, all on channel A, so that a
+  // request shows on the (not started) server with its loop count; nothing
+  // asked for yet.
+  static cSoundServer* listenToSounds() {
+    cGameSoundStatics& sounds = toolkitStatics().cGameSound;
+    sounds.soundOn = true;
+    sounds.startStamp = 0;
+    if (sounds.server == nullptr) sounds.server = newObject<cSoundServer>();
+    sounds.data = newObjectArray(34);
+    sounds.contentType = newObjectArray(34);
+    sounds.kind = newIntArray(34);
+    for (int32_t id = 0; id < 34; ++id) {
+      ByteArray* bytes = newByteArray(8);
+      for (int32_t i = 0; i < 4; ++i) bytes->set(i, static_cast<int8_t>("OggS"[i]));
+      cGame::registerSound(bytes, 1, id);
+    }
+    forgetSounds();
+    return sounds.server;
+  }
+  static void forgetSounds() {
+    cGameSoundStatics& sounds = toolkitStatics().cGameSound;
+    sounds.currentA = sounds.currentB = -1;
+    sounds.server->requestA = sounds.server->requestB = -1;
+    sounds.server->loopCountA = 0;
+  }
 
   // Loads and answers what the load logged.
   static std::string loadLogged(const std::vector<uint8_t>& bytes) {

@@ -1,5 +1,6 @@
-// The update pass and the per-actor step, the kind painters' gating, the
-// foreground tiles repainted over actors, and speech balloons.
+// The update pass and the per-actor step, the kind painters' gating and the
+// pictures, palettes and heights they choose by state, the foreground tiles
+// repainted over actors, and speech balloons.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -171,6 +172,198 @@ TEST_F(ActorUpdatePaintTest, PaintSelectsThePaletteWhereThePainterSaysSo) {
   ASSERT_EQ(painted.size(), 2u);
   EXPECT_EQ(painted[0].palette, 2);
   EXPECT_EQ(painted[1].palette, 1) << "a slider is painted without a palette change";
+}
+
+// The painters that choose their picture or palette by their own state:
+// one picture of slot 30 (70 animations) per case, and what it shows.
+class KindPainterTest : public ActorUpdatePaintTest {
+ protected:
+  void SetUp() override {
+    ActorUpdatePaintTest::SetUp();
+    worldkit::TestSpriteDescription pictures{.animations = 70, .steps = 1, .palettes = 8};
+    pictures.frameBox = [](int) { return worldkit::TestFrameBox{-8, -8, 16, 16}; };
+    pictures.stepOffset = [](int, int) { return worldkit::TestStepOffset{0, 0}; };
+    for (int slot : {27, 30, 51}) installSprite(slot, pictures);
+    play().ringMode = -1;
+  }
+  cActor* pictured(int32_t kind, int32_t anim, int32_t flags = ActorFlags::ACTIVE) {
+    cActor* actor = makeActor(kind, 100, 100);
+    actor->setSprite(sprite(30));
+    actor->setAnim(anim, -1);
+    actor->flags = flags;
+    actor->setParams(newIntArray(25), 25);
+    return actor;
+  }
+  // The one sprite paint of actor's paint, or a failure.
+  static worldkit::PaintRecord paintedOnce(cActor* actor) {
+    worldkit::PaintRecorder paints;
+    actor->paint();
+    const std::vector<worldkit::PaintRecord> painted = spritePaints(paints);
+    EXPECT_EQ(painted.size(), 1u);
+    return painted.empty() ? worldkit::PaintRecord{} : painted[0];
+  }
+  static void setProgress(int32_t value) {
+    shellStatics().cGameProgress.progress = newIntArray(10);
+    shellStatics().cGameProgress.progress->set(0, value);
+    shellStatics().cGameProgress.chapter = 0;
+  }
+};
+
+TEST_F(KindPainterTest, ABarrierTurnsToItsClosingPictureAndThreeSecondsLaterToTheSpentOne) {
+  struct Case {
+    const char* name;
+    int32_t anim, progress;
+    uint64_t later;
+    int32_t slot, shown;
+  };
+  const Case cases[] = {
+      {"closing from 64", 64, 0, 0, 30, 3},         {"closing from 65", 65, 0, 0, 30, 4},
+      {"still closing", 64, 0, 2999, 30, 3},        {"spent", 64, 0, 3000, 27, 66},
+      {"spent from 65", 65, 0, 5000, 27, 66},       {"a plain picture stays", 2, 0, 5000, 30, 2},
+      {"the story's end swaps 68", 68, 9, 0, 51, 0}, {"68 before the end", 68, 3, 0, 30, 68},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setProgress(c.progress);
+    cActor* barrier = pictured(ActorKind::BARRIER, c.anim);
+    paintedOnce(barrier);
+    advanceClock(c.later);
+    const worldkit::PaintRecord shown = paintedOnce(barrier);
+    EXPECT_EQ(shown.spriteSlot, c.slot);
+    EXPECT_EQ(shown.index, c.shown);
+  }
+}
+
+TEST_F(KindPainterTest, MachinesAndSpawnersShowTheirStateInTheirPalette) {
+  struct Case {
+    const char* name;
+    int32_t kind, state, timer, hp, step, palette;  // palette -1: not painted
+  };
+  constexpr int32_t machine = ActorKind::BEHAVIOUR_MACHINE, spawner = ActorKind::SPAWNER;
+  const Case cases[] = {
+      {"machine, state 3", machine, 3, 0, 5, 0, 1},
+      {"machine, state 4", machine, 4, 0, 5, 0, 3},
+      {"machine, state 8", machine, 8, 0, 5, 0, 2},
+      {"machine flashing after a hit", machine, 8, 100, 5, 0, 3},
+      {"machine spent, no flash", machine, 3, 100, 0, 0, 1},
+      {"machine, another state keeps its palette", machine, 5, 100, 5, 0, 6},
+      {"spawner, state 7", spawner, 7, 0, 5, 0, 2},
+      {"spawner, state 1", spawner, 1, 0, 5, 0, 1},
+      {"spawner, state 0", spawner, 0, 0, 5, 0, 0},
+      {"spawner, state 2", spawner, 2, 0, 5, 0, 0},
+      {"spawner, state 5: its own palette", spawner, 5, 0, 5, 0, 3},
+      {"spawner, state 3", spawner, 3, 0, 5, 0, -1},
+      {"spawner, state 4", spawner, 4, 0, 5, 0, -1},
+      {"spawner, state 8", spawner, 8, 0, 5, 0, -1},
+      {"spawner, state 9 before its step", spawner, 9, 0, 5, 0, -1},
+      {"spawner, state 9 on its way", spawner, 9, 0, 5, 2, 3},
+      {"spawner, state 11 before it rises", spawner, 11, 0, 5, 0, -1},
+      {"spawner, state 11 rising", spawner, 11, 0, 5, 1, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cActor* actor = pictured(c.kind, 0);
+    actor->palette = 3;
+    actor->kindState = c.state;
+    actor->behaviourTimer = c.timer;
+    actor->hp = c.hp;
+    actor->spawnerStep = actor->riserStep = c.step;
+    sprite(30)->setPalette(6);
+    worldkit::PaintRecorder paints;
+    actor->paint();
+    const std::vector<worldkit::PaintRecord> painted = spritePaints(paints);
+    ASSERT_EQ(painted.size(), c.palette >= 0 ? 1u : 0u);
+    if (c.palette >= 0) {
+      EXPECT_EQ(painted[0].palette, c.palette);
+    }
+    actor->kill();
+  }
+  cActor* asleep = pictured(spawner, 0, 0);
+  worldkit::PaintRecorder paints;
+  asleep->paint();
+  EXPECT_TRUE(spritePaints(paints).empty()) << "a spawner that is switched off";
+}
+
+TEST_F(KindPainterTest, AMachineWaitingForTheActionLightsTheActionButtonEarlyInTheStory) {
+  struct Case {
+    int32_t progress, state;
+    bool lit;
+  };
+  for (const Case& c : {Case{1, 3, true}, Case{6, 3, true}, Case{2, 3, false}, Case{1, 4, false}}) {
+    SCOPED_TRACE(testing::Message() << "progress " << c.progress << ", state " << c.state);
+    setProgress(c.progress);
+    play().hudActionHighlight = false;
+    cActor* actor = pictured(ActorKind::BEHAVIOUR_MACHINE, 0);
+    actor->kindState = c.state;
+    actor->paint();
+    EXPECT_EQ(play().hudActionHighlight, c.lit);
+  }
+}
+
+TEST_F(KindPainterTest, FallingAndThrownObjectsArePaintedAtTheirHeight) {
+  // A falling object 40 px up, with its shadow below while it falls.
+  for (bool falling : {false, true}) {
+    SCOPED_TRACE(falling ? "falling" : "waiting");
+    cActor* object = pictured(ActorKind::FALLING_OBJECT, 0);
+    object->setZ(40 << 8);
+    object->setParam(1, falling ? 1 : 0);
+    worldkit::PaintRecorder paints;
+    object->paint();
+    const std::vector<worldkit::PaintRecord> painted = spritePaints(paints);
+    ASSERT_EQ(painted.size(), 1u);
+    EXPECT_EQ(painted[0].y, 60) << "raised by its height";
+    int32_t shadowRows = 0;
+    for (const worldkit::PaintRecord& r : paints.records())
+      if (r.is(GraphicsCallKind::drawRGB) && !r.insideSprite && r.values[3] >= 95 && r.values[3] <= 105) ++shadowRows;
+    EXPECT_EQ(shadowRows > 0, falling) << "at its foot";
+  }
+  {
+    cActor* off = pictured(ActorKind::FALLING_OBJECT, 0, 0);
+    worldkit::PaintRecorder none;
+    off->paint();
+    EXPECT_TRUE(spritePaints(none).empty()) << "switched off";
+  }
+
+  // A projectile 25.5 px up (rounded to 26), switched on or not.
+  cActor* projectile = pictured(ActorKind::THROWN_OBJECT, 0, 0);
+  projectile->setParam(3, 25 * 256 + 128);
+  EXPECT_EQ(paintedOnce(projectile).y, 74);
+  projectile->kill();
+  worldkit::PaintRecorder gone;
+  projectile->paint();
+  EXPECT_TRUE(spritePaints(gone).empty());
+}
+
+TEST_F(KindPainterTest, APathShowsItsPointsOnlyWhileTheRingIsUp) {
+  cActor* path = pictured(ActorKind::PATH, 0);
+  path->setParams(nullptr, 91);
+  path->addPathPoint(150, 120, 4);
+  path->addPathPoint(210, 160, 5);
+  play().cameraPixelX = 10;
+  {
+    worldkit::PaintRecorder hidden;
+    path->paint();
+    EXPECT_TRUE(spritePaints(hidden).empty()) << "no ring";
+  }
+  play().ringMode = 1;
+  worldkit::PaintRecorder paints;
+  path->paint();
+  const std::vector<worldkit::PaintRecord> painted = spritePaints(paints);
+  ASSERT_EQ(painted.size(), 3u);
+  EXPECT_TRUE(painted[0].at(90, 100)) << painted[0].describe();
+  EXPECT_TRUE(painted[1].isAFrame(30, 4, 0) && painted[1].at(140, 120)) << painted[1].describe();
+  EXPECT_TRUE(painted[2].isAFrame(30, 5, 0) && painted[2].at(200, 160)) << painted[2].describe();
+}
+
+TEST_F(KindPainterTest, AnAreaTriggerDropsItsStoryPicturesAtTheStorysEnd) {
+  struct Case {
+    int32_t progress, anim, shown;
+  };
+  for (const Case& c : {Case{9, 68, 0}, Case{9, 5, 0}, Case{9, 6, 6}, Case{8, 68, 68}, Case{8, 5, 5}}) {
+    SCOPED_TRACE(testing::Message() << "progress " << c.progress << ", animation " << c.anim);
+    setProgress(c.progress);
+    EXPECT_EQ(paintedOnce(pictured(ActorKind::AREA_TRIGGER, c.anim)).index, c.shown);
+  }
 }
 
 TEST_F(ActorUpdatePaintTest, ThePaintPassPaintsBackToFrontWithBalloonsAboveAll) {

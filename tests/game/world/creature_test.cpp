@@ -3,6 +3,8 @@
 // timers drawn from the game's Random and the animation chosen per state.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "game/toolkit/CVLibPlayer.h"
 #include "platform/java_util/java_util_Random.h"
 #include "tests/game/world/creature_fixture.h"
@@ -199,25 +201,57 @@ TEST_F(CreatureTest, ACreatureThatIsNotAwakeOnlyAnimatesAndCountsItsBalloon) {
   EXPECT_NE(creature->state, 0) << "awake, it sees the character";
 }
 
-TEST_F(CreatureTest, TimersDrawnFromTheRandomAreNeverNegative) {
+TEST_F(CreatureTest, TimersDrawnFromTheRandomKeepTheSignOfTheDraw) {
   cActorEnemy* creature = makeCreature(400, 300);
   struct Case {
-    int32_t state, low, high, step;
+    int32_t state, scale, offset, modulus;  // timer = scale x (offset + r mod modulus), r mod n signed
   };
+  const Case cases[] = {{9, 300, 1, 3}, {11, 500, 0, 2}, {12, 300, 1, 3}, {13, 300, 1, 2}, {26, 500, 3, 3}};
+  int nonPositive = 0;
   for (int64_t seed = 1; seed <= 60; ++seed) {
-    seedRandom(seed * 7919);
-    for (const Case& c : {Case{9, 300, 900, 300}, Case{12, 300, 900, 300}, Case{11, 0, 500, 500},
-                          Case{13, 300, 600, 300}, Case{26, 1500, 2500, 500}}) {
+    for (const Case& c : cases) {
+      seedRandom(seed * 7919);
+      const int32_t draw = random()->nextInt();
+      seedRandom(seed * 7919);
       creature->setState(c.state, 0);
-      const int32_t timer = creature->param(15);
-      EXPECT_GE(timer, c.low) << "state " << c.state << " seed " << seed;
-      EXPECT_LE(timer, c.high) << "state " << c.state;
-      EXPECT_EQ(timer % c.step, 0);
+      EXPECT_EQ(creature->param(15), c.scale * (c.offset + draw % c.modulus)) << "state " << c.state << " seed " << seed;
+      if (creature->param(15) <= 0) ++nonPositive;
     }
+    // The attack variant is |r| mod 4: it picks an animation, never below 0.
+    seedRandom(seed * 7919);
+    const int32_t draw = random()->nextInt();
+    seedRandom(seed * 7919);
     creature->setState(10, 0);
-    EXPECT_GE(creature->param(17), 0);
-    EXPECT_LE(creature->param(17), 3);
+    EXPECT_EQ(creature->param(17), static_cast<int32_t>(std::llabs(int64_t{draw}) % 4));
   }
+  EXPECT_GT(nonPositive, 0) << "some seeds give waits of zero or less";
+}
+
+TEST_F(CreatureTest, AZeroOrNegativeWaitEndsAtTheNextFrame) {
+  makeHero(380, 300);
+  struct Case {
+    const char* name;
+    int32_t state, wait;
+  };
+  for (const Case& c : {Case{"ready, no wait", 9, 0}, Case{"ready, negative wait", 9, -600},
+                        Case{"taunt, negative wait", 12, -300}, Case{"pause at a point, negative", 13, -300}}) {
+    SCOPED_TRACE(c.name);
+    cActorEnemy* creature = makeCreature(400, 300);
+    creature->setState(c.state, 0);
+    creature->setParam(15, c.wait);
+    creature->player->setAnimEx(creature->player->anim, 1, true);
+    creature->player->aframe = creature->player->getAFrameCount() - 1;  // the taunt ends on its last frame
+    updateFrame();
+    EXPECT_NE(creature->state, c.state);
+    creature->kill();
+  }
+  // The caller's pause between volleys ends on a zero wait and it walks on.
+  cActorEnemy* caller = makeCreature(400, 300, cActorEnemy::CALLER);
+  caller->state = 26;
+  caller->subState = 2;
+  caller->setParam(15, 0);
+  updateFrame();
+  EXPECT_EQ(caller->subState, 0);
 }
 
 TEST_F(CreatureTest, TheAnimationFollowsTypeStateSpeedAndFacing) {
@@ -366,7 +400,7 @@ TEST_F(CreatureStatesTest, ACallerRetreatsThrowsOneVolleyPausesAndWalksOn) {
   // Each picture shows for several frames, the throwing one too.
   toolkitStatics().CVLibPlayerLayers.timeUnit = 200;
   const int32_t timer = caller->param(15);
-  ASSERT_GE(timer, 1500);
+  ASSERT_GE(timer, 500) << "500 x (3 + r mod 3), r mod 3 down to -2";
   const int32_t fromX = caller->getPixelX();
   std::vector<int32_t> phases;
   int projectiles = 0;

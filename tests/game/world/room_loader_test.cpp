@@ -152,15 +152,42 @@ TEST_F(RoomLoaderTest, ChainsLinkTheirHotspotsByIdUntilAnotherRecord) {
   stream.record(83, marker(30)).record(11, hotspot(31)).raw({19}).record(11, hotspot(32));
   stream.record(5, {40, 0, 0, 4, 0, 0, 0, 10, 10, 0, 10, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0})
       .record(11, hotspot(33));
-  stream.record(18, {50, 0, 0, 1, 4, 0, 0, 0, 10, 10, 3, 0, 0, 0, 0, 0, 77, 0, 0, 0, 0, 10, 0})
-      .record(11, hotspot(51));
   load(stream);
   EXPECT_EQ(cActor::findById(30)->param(2), 31);
   EXPECT_EQ(cActor::findById(31)->param(2), 32) << "op 19 keeps the chain";
   EXPECT_EQ(cActor::findById(32)->param(2), -1);
   EXPECT_EQ(cActor::findById(33)->param(2), -1);
   EXPECT_EQ(cActor::findById(32)->param(2), -1) << "op 5 ended the run: 33 is not linked";
-  EXPECT_EQ(cActor::findById(50)->param(2), 77) << "a spawner's p2 is its own, never a link";
+}
+
+TEST_F(RoomLoaderTest, AHotspotAfterASpawnerOrAContactRecordWritesItsIdIntoTheirP2) {
+  const auto hotspot = [](int32_t id) {
+    return std::vector<int32_t>{id, 20, 20, 0, 4, 0, -1, 0, 0, 0, 0, 0, 0};
+  };
+  // op 86: id, x, y, active, sprite, anim, box x, y, w, h, p0 (0: the player's variant), p1, p2, p3.
+  const auto contact = [](int32_t id, int32_t p0) {
+    return std::vector<int32_t>{id, 40, 40, 1, 4, 0, 0, 0, 10, 10, p0, 0, 77, 0};
+  };
+  LevelStream stream;
+  stream.record(18, {50, 0, 0, 1, 4, 0, 0, 0, 10, 10, 3, 0, 0, 0, 0, 0, 77, 0, 0, 0, 0, 10, 0})
+      .record(11, hotspot(51));
+  stream.record(86, contact(60, 2)).record(11, hotspot(61));
+  stream.record(86, contact(70, 0)).record(11, hotspot(71));
+  load(stream);
+  struct Case {
+    const char* name;
+    int32_t id, kind, linked;
+  };
+  for (const Case& c : {Case{"spawner", 50, ActorKind::SPAWNER, 51},
+                        Case{"contact area", 60, ActorKind::CONTACT_AREA, 61},
+                        Case{"the player's variant", 70, ActorKind::PLAYER_VARIANT, 71},
+                        Case{"the last hotspot", 71, ActorKind::COLLECTIBLE, -1}}) {
+    SCOPED_TRACE(c.name);
+    cActor* actor = cActor::findById(c.id);
+    ASSERT_NE(actor, nullptr);
+    EXPECT_EQ(actor->kind, c.kind);
+    EXPECT_EQ(actor->param(2), c.linked);
+  }
 }
 
 TEST_F(RoomLoaderTest, PathsTakeTheirPointsUpToThirty) {

@@ -1,7 +1,8 @@
 // Liftable objects: the throw's scan for walls, the thrown flight that
 // stops in front of a wall, breaking and what is left behind, the lift,
 // carry, put-down and throw with the player, the put-down when the carrier
-// is hit, and the hits over an area that throws and sliders deal.
+// is hit, the hits over an area that throws and sliders deal, and a
+// leader's charging sweep.
 #include "tests/game/world/paint_recorder.h"
 #include "tests/game/world/scene_object_fixture.h"
 
@@ -320,6 +321,43 @@ TEST_F(SceneLiftableTest, ThrowsAndSlidersHitWhatLiesInTheirArea) {
   EXPECT_EQ(hero->state, 100) << "a slider hits the player too";
   EXPECT_EQ(hero->hp, 80);
   EXPECT_EQ(hero->hitDirection, DirectionMask::RIGHT);
+}
+
+TEST_F(SceneLiftableTest, ALeadersSweepBreaksTheRestingObjectsWithinItsReach) {
+  // Facing right from (200, 100), the sweep reaches x 197..320 and y 40..160.
+  cActorEnemy* leader = makeCreature(200, 100);
+  leader->setParam(0, cActorEnemy::LEADER);
+  leader->direction = DirectionMask::RIGHT;
+  cActorMC* hero = makePlayer(300, 100);
+  cActorEnemy* creature = makeCreature(250, 100);
+  struct Case {
+    const char* name;
+    int32_t x, y, liftState, afterSweep;
+  };
+  const Case cases[] = {
+      {"resting, in reach", 280, 100, 0, 1},
+      {"resting, at the edge of reach", 320, 150, 0, 1},
+      {"carried", 230, 130, 3, 3},
+      {"thrown", 240, 60, 5, 5},
+      {"beyond the reach", 360, 100, 0, 0},
+      {"behind the leader", 150, 100, 0, 0},
+      {"too far below", 260, 170, 0, 0},
+  };
+  std::vector<cActor*> objects;
+  for (const Case& c : cases) {
+    objects.push_back(makeLiftable(c.x, c.y));
+    objects.back()->setParam(4, c.liftState);
+  }
+  leader->stepSweep();
+  leader->stepSweep();  // the sweep runs on four frames: nothing is struck twice
+  for (size_t i = 0; i < objects.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_EQ(objects[i]->param(4), cases[i].afterSweep);
+  }
+  EXPECT_EQ(creature->state, 100) << "another creature takes the blow";
+  EXPECT_EQ(creature->hp, 45);
+  EXPECT_EQ(hero->state, 100);
+  EXPECT_EQ(hero->hp, 85) << "struck once with 15";
 }
 
 }  // namespace

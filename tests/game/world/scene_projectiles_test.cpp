@@ -1,6 +1,9 @@
 // What comes down on the player: the falling object that waits, falls,
-// bursts and burns, and the creature's projectile, which goes away at once
-// in progress nine when the story's target creature is defeated.
+// bursts and burns, and the creature's projectile, which comes down on its
+// target and goes away at once in progress nine when the story's target
+// creature is defeated.
+#include <algorithm>
+
 #include "tests/game/world/creature_fixture.h"
 
 namespace {
@@ -228,6 +231,43 @@ TEST_F(SceneProjectileTest, AProjectileEndingBeforeItsShadowLeavesTheRestOfTheFr
   EXPECT_FALSE(inLayer(projectile));
   EXPECT_FALSE(inLayer(shadow));
   EXPECT_TRUE(hero->updatedThisFrame) << "the player still has its turn";
+}
+
+TEST_F(SceneProjectileTest, AThrowComesDownOnItsTargetAfterItsFlightTime) {
+  struct Case {
+    const char* name;
+    int32_t fromX, fromY, toX, toY;
+  };
+  const Case cases[] = {
+      {"at its feet", 400, 300, 400, 300},        {"a short lob right", 400, 300, 460, 300},
+      {"200 px down-left", 600, 200, 460, 343},   {"300 px up", 500, 500, 500, 200},
+      {"across the room", 100, 100, 1000, 400},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    IntArray* position = newIntArray(3);
+    position->set(0, c.fromX << 8);
+    position->set(1, c.fromY << 8);
+    cActor* projectile = cActor::create(ActorKind::THROWN_OBJECT, 0, position);
+    projectile->launchProjectile(c.toX, c.toY, 0, 750);
+    const int32_t length = cActorEnemy::approximateDistance(c.toX - c.fromX, c.toY - c.fromY);
+    const int32_t flight = length / 10 + 10;
+    int32_t frames = 0, highest = 0;
+    while (projectile->param(0) == 0 && frames < 1000) {
+      runKind(projectile);
+      highest = std::max(highest, projectile->param(3) >> 8);
+      ++frames;
+    }
+    EXPECT_NEAR(frames, flight, 1) << "down after its flight time";
+    // The way is measured with the approximate distance, which is up to 4 %
+    // off the straight line.
+    const double tolerance = 3 + length / 25.0;
+    EXPECT_NEAR(projectile->getPixelX(), c.toX, tolerance) << "on the target";
+    EXPECT_NEAR(projectile->getPixelY(), c.toY, tolerance);
+    EXPECT_GT(highest, 0);
+    EXPECT_LE(highest, 100 + length) << "an arc, not a flight out of the room";
+    projectile->kill();
+  }
 }
 
 }  // namespace

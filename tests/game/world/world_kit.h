@@ -98,6 +98,10 @@ class WorldKitFixture : public RuntimeFixture {
   uint16_t pixelAt(int32_t x, int32_t y) const;
   void fillScreen(uint16_t rgb565);
 
+  // --- files
+  // The host folder behind the game's data folder (the saved game's).
+  const std::filesystem::path& dataFolder() const { return m_folders.data; }
+
  private:
   testsupport::MappedFileSystem m_folders{"world", folderBase()};
   javax_microedition_lcdui_Image* m_screen = nullptr;  // rooted by cGame::graphics
