@@ -58,7 +58,11 @@ function(quendrill_test_program name folder)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp")
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARGN} test_support GTest::gtest GTest::gmock Threads::Threads)
-  quendrill_unoptimised(${name})
+  # The runtime's collector tests count on a stack free of stale pointers to
+  # the objects they expect collected, which only optimised code gives.
+  if(NOT folder STREQUAL "runtime")
+    quendrill_unoptimised(${name})
+  endif()
   quendrill_batch_sources(${name})
   math(EXPR last "${QUENDRILL_TEST_SHARDS} - 1")
   foreach(index RANGE ${last})

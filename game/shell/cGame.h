@@ -20,6 +20,7 @@
 
 class ASprite;
 class cActor;
+class cActorMC;
 class CVLibPlayer;
 class SensibleRectangle;
 class java_io_ByteArrayInputStream;
@@ -134,6 +135,9 @@ class cGame : public javax_microedition_lcdui_Canvas,
 
   // --- the status panel and the gauge (cGameStatusPanel.cpp)
   static void paintStatusPanel();
+  // The icon animation of the first supply (items 1 to 3) the character
+  // carries, as its item record names it; -1 when it carries none.
+  static int32_t carriedSupplyIcon(cActorMC* character);
   // The bar fills value / max of its width; below half it shows its warning
   // frame.
   static void paintGauge(int32_t value, int32_t max, int32_t iconFrame);

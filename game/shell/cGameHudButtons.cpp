@@ -178,21 +178,12 @@ void paintInventoryButton(ASprite* hud) {
   cGame::addTouchArea(662 - w / 2, 10, w, h, inventoryArea);
 }
 
-// The first of the items 1, 2, 3 the character carries: its animation of
-// the item icons, -1 when it carries none.
-int32_t carriedItemAnim(cActorMC* character) {
-  for (int32_t item = 1; item <= 3; ++item) {
-    if (character->findInventorySlot(item) >= 0) return item - 1;
-  }
-  return -1;
-}
-
 void offerItemShortcut() {
   cActorMC* focus = focusCharacter();
   bool shown = false;
   if (focus != nullptr && !shellStatics().cGameProgress.sideViewMode && !cGame::isInteractionActive() &&
       !focus->isDefeated()) {
-    const int32_t anim = carriedItemAnim(focus);
+    const int32_t anim = cGame::carriedSupplyIcon(focus);
     ASprite* icons = spriteAt(itemIconSlot);
     if (anim >= 0 && icons != nullptr && anim < icons->getAnimCount() && icons->getAFrameCount(anim) > 0) {
       cGame::addTouchArea(195, 40, 70, 70, itemShortcutArea);

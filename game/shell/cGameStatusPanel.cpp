@@ -6,6 +6,7 @@
 #include "game/ContentRequirements.h"
 #include "game/shell/cGame.h"
 #include "game/shell/cGameStaticsAccess.h"
+#include "game/story/ItemFields.h"
 #include "game/toolkit/ASprite.h"
 #include "game/toolkit/CVLibPlayer.h"
 #include "game/world/cActorMC.h"
@@ -57,10 +58,7 @@ int32_t portraitFrame(const cActorMC* character, bool sideView) {
 }
 
 void paintItemShortcut(ASprite* panel, cActorMC* character, bool lowHealth) {
-  int32_t anim = -1;
-  for (int32_t item = 1; item <= 3 && anim < 0; ++item) {
-    if (character->findInventorySlot(item) >= 0) anim = item - 1;
-  }
+  const int32_t anim = cGame::carriedSupplyIcon(character);
   if (anim < 0) return;
   paintFrameAt(panel, 7, 202, 45);
   ASprite* icons = spriteAt(itemIconSlot);
@@ -103,6 +101,17 @@ void paintAmmunition(cActorMC* character) {
 }
 
 }  // namespace
+
+int32_t cGame::carriedSupplyIcon(cActorMC* character) {
+  for (int32_t item = 1; item <= 3; ++item) {
+    if (character->findInventorySlot(item) < 0) continue;
+    // The supply's own icon: the icon sprite's first animations are the
+    // coin's and the lantern's, which drew honey bread as a lantern.
+    const int32_t anim = isItemDefined(item) ? getItemField(item, itemfield::iconAnim) : -1;
+    return anim >= 0 ? anim : item - 1;
+  }
+  return -1;
+}
 
 void cGame::paintStatusPanel() {
   cActor* focus = play().focusActor;

@@ -88,7 +88,7 @@ class ReferencesSecond : public OneReference {
 template <class T>
 bool layoutMatches(T* object) {
   constexpr size_t count = referencefields::count<T>();
-  void* addresses[count > 0 ? count : 1];
+  void* addresses[count > 0 ? count : 1] = {};
   if constexpr (count > 0) referencefields::collectAddresses<T>(*object, addresses);
   return Class::checkRefFieldLayout(object, addresses, static_cast<int32_t>(count));
 }

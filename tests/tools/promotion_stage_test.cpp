@@ -74,7 +74,7 @@ TEST_F(PromotionStage, MistakesAreRefusedWithTheSourceAndTheReason) {
       for (int x = 0; x < w; x += 2) {
         seed = seed * 1103515245u + 12345u;
         const int c = int((seed >> 16) % uint32_t(colours));
-        char colour[8];
+        char colour[16];
         std::snprintf(colour, sizeof colour, "#%02x%02x%02x", c % 16 * 16, c / 16 * 12, 90);
         body += "<rect x='" + std::to_string(x) + "' y='" + std::to_string(y) + "' width='2' height='2' fill='" +
                 colour + "'/>";

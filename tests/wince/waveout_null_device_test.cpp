@@ -86,6 +86,9 @@ TEST_F(WaveOutNullDevice, UnknownTimeKindsAreAnsweredInBytes) {
   ASSERT_EQ(waveOutGetPosition(waveOut, &time, sizeof time), MMSYSERR_NOERROR);
   EXPECT_EQ(time.wType, TIME_BYTES);
   EXPECT_EQ(time.u.cb, 10 * bytesPerMillisecond);
+  // The buffer still plays: the device lets go of it before it goes out of
+  // scope (a reset in TearDown would write into the dead buffer).
+  EXPECT_EQ(waveOutReset(waveOut), MMSYSERR_NOERROR);
 }
 
 TEST_F(WaveOutNullDevice, LoopedBuffersPlayTheirCountAndComeBackTogetherAtTheEnd) {

@@ -611,7 +611,13 @@ TEST_F(PanelTest, TheItemShortcutsAreaIsThereForASupplyAndBlinksWithLowHealth) {
     cGame::paintStatusPanel();
     EXPECT_EQ(hasArea(1004), c.area);
   }
+  EXPECT_EQ(cGame::carriedSupplyIcon(m_player), 1) << "without a record, the item's place among the icons";
+  IntArray* record = newIntArray(7);
+  record->set(1, 19);
+  cGame::setItemRecord(record, 2);
+  EXPECT_EQ(cGame::carriedSupplyIcon(m_player), 19) << "the bread's own icon, as its record names it";
   m_player->items->set(4, nullptr);
+  EXPECT_EQ(cGame::carriedSupplyIcon(m_player), -1);
   shell::loop().paintTick = 0;
   cGame::clearInput();
   cGame::clearTouchState();
@@ -619,7 +625,7 @@ TEST_F(PanelTest, TheItemShortcutsAreaIsThereForASupplyAndBlinksWithLowHealth) {
   EXPECT_FALSE(hasArea(1004)) << "no supply, no shortcut";
 }
 
-// The top bar's count: the coin's icon left of 420 and, from 424, the
+// The top bar's count: the coin's icon left of 458 and, from 462, the
 // label and the count the character's collectibles raise (p7; p6 for the
 // stand-in variant), one block per character in the test font.
 TEST_F(PanelTest, TheCoinCountShowsTheCharactersOwnCounterBehindItsIcon) {
@@ -650,9 +656,9 @@ TEST_F(PanelTest, TheCoinCountShowsTheCharactersOwnCounterBehindItsIcon) {
     m_player->setParam(6, c.p6);
     m_player->setParam(7, c.p7);
     cGame::paintStatusPanel();
-    EXPECT_EQ(blocksFrom(422), c.characters) << "the label and the digits";
-    EXPECT_EQ(pixelAt(422, 28), 0) << "the text starts clear of the icon";
-    EXPECT_NE(pixelAt(412, 28), 0) << "the coin's icon";
+    EXPECT_EQ(blocksFrom(460), c.characters) << "the label and the digits";
+    EXPECT_EQ(pixelAt(460, 28), 0) << "the text starts clear of the icon";
+    EXPECT_NE(pixelAt(450, 28), 0) << "the coin's icon";
   }
 }
 
