@@ -243,8 +243,10 @@ RecordStore* RecordStore::open(String* name, String* vendor, String* suite, bool
 
   // A process killed while it replaced one of the store's files left its
   // temporary copy behind; the store's own files are whole either way.
+  // Named outside the lambda: clang before 16 cannot capture structured bindings.
+  const auto ownerForm = deviceForm(ownerSuffix), infixForm = deviceForm(infix), suffixForm = deviceForm(suffix);
   wince::removeLeftoverTemporaries(*device, [&](std::string_view rest) {
-    return namesAFileOfTheStore(rest, deviceForm(ownerSuffix), deviceForm(infix), deviceForm(suffix));
+    return namesAFileOfTheStore(rest, ownerForm, infixForm, suffixForm);
   });
   const bool exists = deviceFileSize(*device) != fileMissing;
   if (!exists && !create) {
