@@ -31,8 +31,6 @@ using namespace shell;
 
 namespace {
 
-constexpr int32_t spriteSlots = 52;
-
 String* literal(LiteralId id) { return stringLiteral(static_cast<int32_t>(id)); }
 
 void openPackOf(LiteralId id) { cGame::openPack(literal(id)); }

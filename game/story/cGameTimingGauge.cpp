@@ -29,8 +29,6 @@ constexpr int32_t buttonX = 620;
 constexpr int32_t buttonFoot = 485;
 constexpr int32_t barX = 534;
 constexpr int32_t barBottom = 450;
-// The sprite's swing animation marks a sprite made for the gauge.
-constexpr int32_t swingAnim = 64;
 constexpr int32_t pressedAnim = 23;
 constexpr int32_t contactSound = 19;
 constexpr int32_t crackingSprite = 31;
