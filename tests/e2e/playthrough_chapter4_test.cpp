@@ -123,3 +123,32 @@ TEST(Playthrough, Chapter4RetriesFromTheCheckpoint) {
 }
 
 }  // namespace
+
+namespace {
+
+// The watcher chased off before anyone asked Pip: talked to afterwards, Pip
+// tells the way in and goes at once (his "chase it off first" and "it ran
+// off" would contradict what the player just did).
+TEST(Playthrough, Chapter4WatcherChasedOffBeforePipIsAsked) {
+  e2e::Playthrough play("chapter4-watcher-first");
+  play.openChapters(4);
+  // The opening and the goal as in the chapter's script; then a few steps
+  // right past Pip without a word, down towards the ladder where the watcher
+  // comes and is swung at until it falls; back up and left to Pip, and talk.
+  std::string script = e2e::scriptUntil(e2e::chapterScript(4), "# A few steps right");
+  script += "319 pen down 200 365\n326 pen up 200 365\n";
+  script += "409 pen down 200 365\n426 pen up 200 365\n434 pen down 130 435\n441 pen up 130 435\n";
+  script += "464 pen down 60 365\n465 pen up 60 365\n";
+  for (int frame = 474; frame < 700; frame += 5) script += std::to_string(frame) + " tap 620 390\n";
+  script += "730 pen down 130 295\n737 pen up 130 295\n745 pen down 60 365\n757 pen up 60 365\n";
+  script += "770 tap 620 390\n800 tap 400 380\n820 tap 400 380\n";
+  const e2e::ProgramResult run = play.run(e2e::menusToChapter(4, true) + script, 1500);
+  EXPECT_EQ(run.exitStatus, 0) << run.output;
+  EXPECT_TRUE(e2e::inOrder(run.output, {"cutscene 3 ends", "cutscene 7 starts", "line 12", "line 13"}))
+      << "Pip tells the way and goes at once";
+  EXPECT_EQ(run.output.find("cutscene 4 starts"), std::string::npos) << "he never asks for the watcher to go";
+  EXPECT_EQ(run.output.find("cGame: line 23"), std::string::npos);
+  EXPECT_EQ(run.output.find("cGame: line 25"), std::string::npos);
+}
+
+}  // namespace
