@@ -66,29 +66,28 @@ void cGame::paintInfoBox() {
   const int32_t lineHeight = std::max(font->getLineHeight(), 1);
   const int32_t minimumHeight = icon != nullptr ? 76 : 0;
   // The text wrapped for a box of that width: its lines and its height.
-  int32_t count = 0, h = 0;
-  const auto wrapFor = [&](int32_t width) {
-    ShortArray* wrapped = font->wrapText(notice.noticeText, width - (icon != nullptr ? 121 : 30));
-    if (wrapped == nullptr) return wrapped;
-    count = std::min<int32_t>(wrapped->get(0), hintHeightLimit / lineHeight);
-    h = std::max(lineHeight * count, minimumHeight);
-    return wrapped;
+  struct Wrapped {
+    ShortArray* lines;
+    int32_t count, h;
   };
-  ShortArray* lines = wrapFor(wideWidth);
-  if (lines == nullptr) return;
+  const auto wrapFor = [&](int32_t width) {
+    ShortArray* lines = font->wrapText(notice.noticeText, width - (icon != nullptr ? 121 : 30));
+    const int32_t count = lines != nullptr ? std::min<int32_t>(lines->get(0), hintHeightLimit / lineHeight) : 0;
+    return Wrapped{lines, count, std::max(lineHeight * count, minimumHeight)};
+  };
+  Wrapped text = wrapFor(wideWidth);
+  if (text.lines == nullptr) return;
   HintBox at{wideLeft, notice.noticeY + (inSatchel ? satchelHintTop : hintTop), wideWidth};
-  if (!inSatchel && meetsFocusCharacter(at.left, at.top, at.width, h + 30)) {
-    const int32_t wideCount = count, wideH = h;
-    ShortArray* footLines = wrapFor(footWidth);
-    const HintBox foot{footLeft, notice.noticeY + footBottom - (h + 30), footWidth};
-    if (footLines != nullptr && !meetsFocusCharacter(foot.left, foot.top, foot.width, h + 30)) {
-      lines = footLines;
+  if (!inSatchel && meetsFocusCharacter(at.left, at.top, at.width, text.h + 30)) {
+    const Wrapped narrow = wrapFor(footWidth);
+    const HintBox foot{footLeft, notice.noticeY + footBottom - (narrow.h + 30), footWidth};
+    if (narrow.lines != nullptr && !meetsFocusCharacter(foot.left, foot.top, foot.width, narrow.h + 30)) {
+      text = narrow;
       at = foot;
-    } else {
-      count = wideCount;
-      h = wideH;
     }
   }
+  ShortArray* lines = text.lines;
+  const int32_t count = text.count, h = text.h;
   const int32_t textX = icon != nullptr ? at.left + 106 : at.left + at.width / 2;
   const int32_t anchor = icon != nullptr ? 6 : 3;
   const int32_t top = at.top;
