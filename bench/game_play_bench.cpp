@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/BuildPaths.h"
+
 extern char** environ;
 
 namespace {

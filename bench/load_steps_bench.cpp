@@ -16,6 +16,7 @@
 #include "game/shell/cGame.h"
 #include "runtime/Application.h"
 #include "runtime/lang/ObjectArray.h"
+#include "tests/support/BuildPaths.h"
 #include "wince/path_mapping.h"
 
 namespace {

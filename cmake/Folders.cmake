@@ -4,16 +4,23 @@
 # build), so that a batch parses them once. A file whose file-local names
 # clash with a neighbour's is listed in cmake/UnityExclusions.cmake and
 # compiled alone. Turn it off for quick one-file rebuilds while editing.
+#
+# The batch files are written here rather than by CMake's own unity build,
+# whose batches include their sources by absolute path: __FILE__ (in every
+# GoogleTest assertion) then names the checkout's folder, and a compiler
+# cache shared by clones in other folders never hits. These include each
+# source by its path under the checkout, found through the include path.
 option(QUENDRILL_UNITY "Compile libraries and test programs in batches" ON)
 include(${CMAKE_CURRENT_LIST_DIR}/UnityExclusions.cmake)
 function(quendrill_batch_sources target)
   if(NOT QUENDRILL_UNITY)
     return()
   endif()
+  target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}")
   # Batches never mix folders: a folder's files share conventions (the
   # toolkit's tests name the toolkit cGame, the shell's the whole one).
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   get_target_property(sources ${target} SOURCES)
+  set(batches)
   foreach(source ${sources})
     if(NOT source MATCHES "\\.(cpp|c)$")
       continue()
@@ -23,13 +30,26 @@ function(quendrill_batch_sources target)
       continue()
     endif()
     get_filename_component(folder "${relative}" DIRECTORY)
+    get_filename_component(extension "${relative}" LAST_EXT)
     string(MAKE_C_IDENTIFIER "${folder}" group)
     if(NOT DEFINED count_${group})
       set(count_${group} 0)
     endif()
     math(EXPR batch "${count_${group}} / 16")
     math(EXPR count_${group} "${count_${group}} + 1")
-    set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP "${group}_${batch}")
+    set(name "${group}_${batch}${extension}")
+    if(NOT name IN_LIST batches)
+      list(APPEND batches "${name}")
+      set(content_${name} "/* Generated: one batch of ${target}'s sources. */\n")
+    endif()
+    string(APPEND content_${name} "#include \"${relative}\"\n")
+    set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+  endforeach()
+  foreach(name ${batches})
+    set(file "${CMAKE_CURRENT_BINARY_DIR}/batches/${target}/${name}")
+    # Rewritten only when its list changes, so a new configure rebuilds nothing.
+    file(CONFIGURE OUTPUT "${file}" CONTENT "${content_${name}}")
+    target_sources(${target} PRIVATE "${file}")
   endforeach()
 endfunction()
 

@@ -31,6 +31,7 @@
 #include "runtime/lang/Arrays.h"
 #include "runtime/lang/ObjectArray.h"
 #include "runtime/literals/StringLiteralPool.h"
+#include "tests/support/BuildPaths.h"
 
 QUENDRILL_FUZZ_WITHOUT_LEAK_CHECKING
 

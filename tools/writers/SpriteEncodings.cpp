@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 #include "tools/writers/SpriteWriter.h"
 
@@ -9,8 +10,16 @@ namespace tools {
 
 namespace {
 
-void need(bool ok, const std::string& what) {
-  if (!ok) throw std::runtime_error("sprite: " + what);
+// Checks run per pixel and per byte: a message is only built for a failure,
+// given either as text or as a function that makes it.
+template <class Message>
+void need(bool ok, Message&& what) {
+  if (ok) [[likely]]
+    return;
+  if constexpr (std::is_invocable_v<Message>)
+    throw std::runtime_error("sprite: " + std::string(what()));
+  else
+    throw std::runtime_error("sprite: " + std::string(what));
 }
 
 int indexBitsFor(int colours) {
@@ -22,7 +31,8 @@ int indexBitsFor(int colours) {
 std::vector<uint8_t> packed(const std::vector<uint8_t>& indices, int bits) {
   std::vector<uint8_t> out((indices.size() * bits + 7) / 8, 0);
   for (size_t i = 0; i < indices.size(); ++i) {
-    need(indices[i] < (1 << bits), "index " + std::to_string(indices[i]) + " too wide for the packed encoding");
+    need(indices[i] < (1 << bits),
+         [&] { return "index " + std::to_string(indices[i]) + " too wide for the packed encoding"; });
     const size_t bit = i * bits;
     out[bit / 8] |= static_cast<uint8_t>(indices[i] << (8 - bits - bit % 8));
   }
@@ -82,7 +92,7 @@ std::vector<uint8_t> packedRuns(const std::vector<uint8_t>& indices, int colours
   const size_t longest = (255u >> bits) + 1;
   std::vector<uint8_t> out;
   for (size_t i = 0; i < indices.size();) {
-    need(indices[i] < colours, "index " + std::to_string(indices[i]) + " past the palette");
+    need(indices[i] < colours, [&] { return "index " + std::to_string(indices[i]) + " past the palette"; });
     const size_t n = runLength(indices, i, longest);
     out.push_back(static_cast<uint8_t>(((n - 1) << bits) | indices[i]));
     i += n;

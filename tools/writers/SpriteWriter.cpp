@@ -3,6 +3,7 @@
 #include <climits>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "game/toolkit/SpriteLimits.h"
@@ -18,8 +19,16 @@ constexpr uint32_t moduleXYBytes = 0x2, moduleSizeShorts = 0x10, moduleXYShorts 
 constexpr int maxIndex = spritelimit::maxIndex;
 constexpr int minEntryBytes = spritelimit::minEntryBytes;
 
-void need(bool ok, const std::string& what) {
-  if (!ok) throw std::runtime_error("sprite: " + what);
+// Checks run per pixel and per byte: a message is only built for a failure,
+// given either as text or as a function that makes it.
+template <class Message>
+void need(bool ok, Message&& what) {
+  if (ok) [[likely]]
+    return;
+  if constexpr (std::is_invocable_v<Message>)
+    throw std::runtime_error("sprite: " + std::string(what()));
+  else
+    throw std::runtime_error("sprite: " + std::string(what));
 }
 
 // Writes that refuse a value the field cannot hold.
@@ -27,21 +36,25 @@ class LittleEndian {
  public:
   LittleEndianWriter writer;
 
+  static void fits(bool ok, int value, const char* what, const char* room) {
+    need(ok, [&] { return std::string(what) + " " + std::to_string(value) + " does not fit " + room; });
+  }
+
   void u8(int value, const char* what) {
-    need(value >= 0 && value <= 0xFF, std::string(what) + " " + std::to_string(value) + " does not fit a byte");
+    fits(value >= 0 && value <= 0xFF, value, what, "a byte");
     writer.writeByte(static_cast<uint8_t>(value));
   }
   void s8(int value, const char* what) {
-    need(value >= -128 && value <= 127, std::string(what) + " " + std::to_string(value) + " does not fit a byte");
+    fits(value >= -128 && value <= 127, value, what, "a byte");
     writer.writeByte(static_cast<uint8_t>(value));
   }
   // Read back as a signed byte or, for widths, as an unsigned one.
   void anyByte(int value, const char* what) {
-    need(value >= -128 && value <= 255, std::string(what) + " " + std::to_string(value) + " does not fit a byte");
+    fits(value >= -128 && value <= 255, value, what, "a byte");
     writer.writeByte(static_cast<uint8_t>(value));
   }
   void s16(int value, const char* what) {
-    need(value >= -32768 && value <= 32767, std::string(what) + " " + std::to_string(value) + " does not fit 16 bits");
+    fits(value >= -32768 && value <= 32767, value, what, "16 bits");
     writer.writeShort(static_cast<uint16_t>(value));
   }
   void u16raw(uint32_t value) { writer.writeShort(static_cast<uint16_t>(value)); }
@@ -56,7 +69,7 @@ class LittleEndian {
 
 int kindByte(int kind) {
   static constexpr int bytes[] = {0, 255, 254, 252, 251, 253, 250, 249};
-  need(kind >= 0 && kind <= 7, "unknown module kind " + std::to_string(kind));
+  need(kind >= 0 && kind <= 7, [&] { return "unknown module kind " + std::to_string(kind); });
   return bytes[kind];
 }
 
@@ -64,8 +77,9 @@ int extraValues(int kind) { return kind == 3 || kind == 4 ? 2 : kind == 6 || kin
 
 // The index's low byte; its bits 8 and 9 go to the flags' bits 6 and 7.
 int withIndexBits(int flags, int index, const char* what) {
-  need(index >= 0 && index < maxIndex, std::string(what) + " index " + std::to_string(index) + " past 1023");
-  need((flags & 0xC0) == 0, std::string(what) + " flags carry index bits of their own");
+  need(index >= 0 && index < maxIndex,
+       [&] { return std::string(what) + " index " + std::to_string(index) + " past 1023"; });
+  need((flags & 0xC0) == 0, [&] { return std::string(what) + " flags carry index bits of their own"; });
   return flags | (index >> 8) << 6;
 }
 
@@ -98,8 +112,10 @@ void writeModules(LittleEndian& out, const SpriteDescription& sprite) {
       }
     }
     need(module.parameters.size() == static_cast<size_t>(extraValues(module.kind)),
-         "module of kind " + std::to_string(module.kind) + " needs " + std::to_string(extraValues(module.kind)) +
-             " parameters");
+         [&] {
+           return "module of kind " + std::to_string(module.kind) + " needs " +
+                  std::to_string(extraValues(module.kind)) + " parameters";
+         });
     for (int value : module.parameters) out.s16(value, "module parameter");
   }
 }
@@ -114,8 +130,8 @@ void writeFModules(LittleEndian& out, const SpriteDescription& sprite) {
     for (const SpriteFModule& fm : frame.modules) {
       const size_t limit = (fm.flags & 0x10) != 0 ? sprite.frames.size() : sprite.modules.size();
       need(fm.index >= 0 && static_cast<size_t>(fm.index) < limit,
-           "frame module names missing " + std::string((fm.flags & 0x10) != 0 ? "frame " : "module ") +
-               std::to_string(fm.index));
+           [&] { return "frame module names missing " + std::string((fm.flags & 0x10) != 0 ? "frame " : "module ") +
+               std::to_string(fm.index); });
       const int flags = withIndexBits(fm.flags, fm.index, "frame-module");
       out.u8(fm.index & 0xFF, "frame-module index");
       out.value(fm.x, wide, "frame-module x");
@@ -151,7 +167,7 @@ void writeFrames(LittleEndian& out, const SpriteDescription& sprite) {
     for (size_t f = 0; f < sprite.frames.size() && !wide; ++f) {
       const auto rect = computeFrameRect(sprite, static_cast<int>(f));
       need(rect[0] >= -128 && rect[0] <= 127 && rect[1] >= -128 && rect[1] <= 127 && rect[2] <= 255 && rect[3] <= 255,
-           "frame " + std::to_string(f) + " measures past the byte form of frame rects (flag 0x400)");
+           [&] { return "frame " + std::to_string(f) + " measures past the byte form of frame rects (flag 0x400)"; });
     }
     return;
   }
@@ -169,7 +185,7 @@ void writeAFrames(LittleEndian& out, const SpriteDescription& sprite) {
     need(anim.aframes.size() <= 255, "more than 255 frames in an animation");
     for (const SpriteAFrame& aframe : anim.aframes) {
       need(aframe.frame >= 0 && static_cast<size_t>(aframe.frame) < sprite.frames.size(),
-           "animation frame names missing frame " + std::to_string(aframe.frame));
+           [&] { return "animation frame names missing frame " + std::to_string(aframe.frame); });
       const int flags = withIndexBits(aframe.flags, aframe.frame, "animation frame");
       out.u8(aframe.frame & 0xFF, "aframe frame");
       out.u8(aframe.time, "aframe time");
@@ -215,16 +231,17 @@ void writeImageData(LittleEndian& out, const SpriteDescription& sprite) {
     std::vector<uint8_t> pixels;
     if (module.kind == 0 && module.width > 0 && module.height > 0) {
       need(module.width * module.height <= spriteformat::maxModulePixels,
-           "module " + std::to_string(m) + " larger than 20480 pixels");
+           [&] { return "module " + std::to_string(m) + " larger than 20480 pixels"; });
       need(module.indices.size() == static_cast<size_t>(module.width * module.height),
-           "module " + std::to_string(m) + " needs width x height pixels");
-      for (uint8_t index : module.indices) need(index < colours, "module " + std::to_string(m) + " index past the palette");
+           [&] { return "module " + std::to_string(m) + " needs width x height pixels"; });
+      for (uint8_t index : module.indices)
+        need(index < colours, [&] { return "module " + std::to_string(m) + " index past the palette"; });
       pixels = encodeModulePixels(sprite.encoding, module.indices, module.alpha, static_cast<int>(colours));
     }
     if (wideSizes) {
       out.u32(static_cast<uint32_t>(pixels.size()));
     } else {
-      need(pixels.size() <= 0x7FFF, "module " + std::to_string(m) + " needs 32-bit sizes (flag 0x80)");
+      need(pixels.size() <= 0x7FFF, [&] { return "module " + std::to_string(m) + " needs 32-bit sizes (flag 0x80)"; });
       out.u16raw(static_cast<uint32_t>(pixels.size()));
     }
     out.writer.writeBytes(pixels);
