@@ -299,6 +299,11 @@ void cGameWorld::resetCamera() {
   cam.panStartY = 0;
   stopCameraShake();
   cam.lastZone = -1;
+  // A cutscene's shift of the map belongs to its room: a room whose opening
+  // cutscene starts at once must not take over the shift the last room's
+  // cutscene left.
+  cam.mapLayerOffsetX = 0;
+  cam.mapLayerOffsetY = 0;
   cActor* focus = play().focusActor;
   if (shellStatics().cGameProgress.sideViewMode) {
     cam.sideViewSpeed = -3072;
