@@ -79,6 +79,28 @@ int32_t textHeight(const ASprite* font, int32_t lines) {
 }
 int32_t lineCount(ShortArray* lines) { return lines != nullptr && lines->length() > 0 ? lines->get(0) : 0; }
 
+// The line's box: its height for the text wrapped beside a speaker's
+// portrait (named) or across the screen, centred on y 380.
+int32_t lineBoxHeight(const ASprite* font, ShortArray* lines) {
+  return std::max(textHeight(font, lineCount(lines)) + 10, 195);
+}
+constexpr int32_t lineBoxTop(int32_t h) { return 380 - h / 2; }
+int32_t lineWrapWidth(bool named) { return named ? 610 : 780; }
+
+// The question's box: the question above its answers' buttons, centred on
+// y 347; q is the question's own text height.
+int32_t questionBoxHeight(ASprite* font, int32_t q) {
+  const IntArray* answers = talk().answerTexts;
+  int32_t h = q + 126 + 20;
+  for (int32_t i = 0; answers != nullptr && i < answers->length(); ++i)
+    h += textHeight(font, lineCount(font->wrapText(cGame::getText(answers->get(i)), 458))) + 63;
+  return std::max(h, 220);
+}
+constexpr int32_t questionBoxTop(int32_t h) { return 347 - h / 2; }
+int32_t questionTextHeight(ASprite* font, String* question) {
+  return textHeight(font, lineCount(font->wrapText(question, 593)));
+}
+
 void paintTextBlock(ASprite* font, String* text, int32_t width, int32_t x, int32_t y, int32_t anchor) {
   javax_microedition_lcdui_Graphics* g = loop().graphics;
   ShortArray* lines = font->wrapText(text, width);
@@ -288,6 +310,20 @@ void cGame::updateConversation() {
   }
 }
 
+int32_t cGameStory::conversationBoxTop() {
+  const cGameConversationStatics& c = talk();
+  ASprite* font = spriteAt(fontSlot);
+  if (!cGame::isConversationActive() || font == nullptr || loop().graphics == nullptr) return screenH;
+  String* text = cGame::getText(slotValue(c.conversationTexts, c.conversationRead));
+  if (isAnswerPending()) {
+    if (c.answerTexts == nullptr) return screenH;
+    return questionBoxTop(questionBoxHeight(font, questionTextHeight(font, text)));
+  }
+  const int32_t speaker = slotValue(c.conversationSpeakers, c.conversationRead);
+  const bool named = speaker >= 0 && cGame::getText(speaker + nameOffset) != nullptr;
+  return lineBoxTop(lineBoxHeight(font, font->wrapText(text, lineWrapWidth(named))));
+}
+
 void cGame::paintConversation() {
   cGameConversationStatics& c = talk();
   if (!isConversationActive()) return;
@@ -310,9 +346,9 @@ void cGame::paintConversation() {
   const int32_t speaker = slotValue(c.conversationSpeakers, slot);
   const bool named = speaker >= 0 && getText(speaker + nameOffset) != nullptr;
   font->setPalette(1);
-  ShortArray* lines = font->wrapText(text, named ? 610 : 780);
-  const int32_t h = std::max(textHeight(font, lineCount(lines)) + 10, 195);
-  const int32_t top = 380 - h / 2;
+  ShortArray* lines = font->wrapText(text, lineWrapWidth(named));
+  const int32_t h = lineBoxHeight(font, lines);
+  const int32_t top = lineBoxTop(h);
   paintBand(top, h);
   if (named) {
     paintTextBox(font, g, text, lines, 150, 380, 0, -1, 6, -1);
@@ -351,12 +387,9 @@ void cGameStory::paintConversationQuestion() {
   const int32_t bh = withButton ? buttons->getFrameHeight(buttonFrame) : 0;
   const int32_t count = c.answerTexts->length();
   String* question = cGame::getText(slotValue(c.conversationTexts, c.conversationRead));
-  const int32_t q = textHeight(font, lineCount(font->wrapText(question, 593)));
-  int32_t h = q + 126 + 20;
-  for (int32_t i = 0; i < count; ++i)
-    h += textHeight(font, lineCount(font->wrapText(cGame::getText(c.answerTexts->get(i)), 458))) + 63;
-  h = std::max(h, 220);
-  const int32_t top = 347 - h / 2;
+  const int32_t q = questionTextHeight(font, question);
+  const int32_t h = questionBoxHeight(font, q);
+  const int32_t top = questionBoxTop(h);
   paintBand(top, h);
   font->setPalette(1);
   paintTextBlock(font, question, 593, 195, top + 10, 20);

@@ -123,6 +123,9 @@ class cGameStory {
   // Clears the line shown, runs its action and moves on to the next slot.
   static void dismissConversationLine();
   static void paintConversationQuestion();
+  // The top of the box the conversation shows this frame (its line's or its
+  // question's), the screen's height when none shows: balloons stay above it.
+  static int32_t conversationBoxTop();
   // The frame's step of the next-line indicator, once per painted screen.
   static void stepConversationIndicator();
 

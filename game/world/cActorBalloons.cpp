@@ -41,8 +41,10 @@ bool meetsTopBar(int32_t x, int32_t y, int32_t w) {
 
 // The balloon moved beside a control it would run under: along the top bar
 // into a gap close by that holds it, else below the bar; beside the pad or
-// the big button, or above both when neither side has room.
-void keepClearOfControls(int32_t& x, int32_t& y, int32_t w, int32_t h) {
+// the big button, or above both when neither side has room. Below the bar
+// it must still end above bottomLimit (a conversation's box): where it
+// would not, a gap of the bar that holds it is taken however far it is.
+void keepClearOfControls(int32_t& x, int32_t& y, int32_t w, int32_t h, int32_t bottomLimit) {
   const auto underButton = [&] { return x < buttonRight && x + w > buttonLeft && y + h > buttonTop; };
   const auto underPad = [&] { return x < padRight && y + h > padTop; };
   if (underButton()) x = std::max(buttonLeft - w, 0);
@@ -56,7 +58,8 @@ void keepClearOfControls(int32_t& x, int32_t& y, int32_t w, int32_t h) {
       if (best < 0 || std::abs(candidate - x) < std::abs(best - x)) best = candidate;
     }
   }
-  if (best >= 0 && std::abs(best - x) <= std::max(w / 2, 80)) x = best;
+  const bool belowFits = topBarBottom + h <= bottomLimit;
+  if (best >= 0 && (std::abs(best - x) <= std::max(w / 2, 80) || !belowFits)) x = best;
   else y = topBarBottom;
 }
 
@@ -80,7 +83,17 @@ void keepClearOfOtherBalloons(int32_t x, int32_t& y, int32_t w, int32_t h) {
       }
     }
   }
+}
+
+void recordPlaced(int32_t x, int32_t y, int32_t w, int32_t h) {
   if (placedCount < placedCapacity) placed[placedCount++] = {x, y, w, h};
+}
+
+// How far the tail hangs below the balloon's box.
+int32_t tailDrop() {
+  const ASprite* tail = worldStatics().cGamePlay.balloonTailFrame;
+  if (tail == nullptr || tail->getFrameCount() < 1) return 0;
+  return std::max(tail->getFrameY(0) + tail->getFrameHeight(0), 0);
 }
 
 int32_t lineCount(String* text) {
@@ -142,13 +155,20 @@ void cActor::paintBalloon(cActor* actor, String* text, int32_t dx, int32_t dy) {
   int32_t y = actor->screenY - (frame->get(3) - frame->get(1)) - h + dy - 10;
   const bool framed = cGame::isCutsceneActive() && cGame::cutsceneTransition() != -1;
   const int32_t topLimit = framed ? 50 : 0;
-  const int32_t bottomLimit = framed ? 430 : 480;
+  // A conversation's box covers the screen below its top: the balloon, tail
+  // and all, stays whole above it.
+  const int32_t boxTop = cGame::conversationBoxTop();
+  const int32_t bottomLimit = boxTop < 480 ? std::min(framed ? 430 : 480, boxTop - tailDrop()) : framed ? 430 : 480;
   y = std::max(y, topLimit);
   if (y + h > bottomLimit) y = bottomLimit - h;
   x = std::max(x, 0);
   if (x + w > 800) x = 800 - w;
-  keepClearOfControls(x, y, w, h);
+  keepClearOfControls(x, y, w, h, bottomLimit);
   keepClearOfOtherBalloons(x, y, w, h);
+  // No room for it whole between the top bar and the box: not shown while
+  // the box is up.
+  if (boxTop < 480 && (y + h > bottomLimit || y < topLimit)) return;
+  recordPlaced(x, y, w, h);
   g->setColor(0x000000);
   g->fillRect(x, y, w, h);
   g->setColor(0xFFFFFF);

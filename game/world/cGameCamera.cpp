@@ -188,6 +188,25 @@ bool sideViewScroll(cGameCameraStatics& cam, cActor* target) {
   return true;
 }
 
+// How far down the screen the side view carries its runner when the view is
+// put on her (the room's start, a retry): near the foot of the screen, or
+// the row (p2) the camera band that then holds the view asks for. A climb
+// whose runner roams the whole width rides her above the pad and the big
+// button that way.
+constexpr int32_t defaultRunnerRow = 450;
+
+int32_t runnerRow(int64_t runnerY) {
+  for (const cActor* band = cActor::layerHead(0); band != nullptr; band = band->nextInLayer) {
+    if (band->kind != ActorKind::CAMERA_BAND || band->isKilled() || !band->isActive() || band->param(0) != 0) continue;
+    const int32_t row = band->param(2);
+    if (row < 1 || row > viewHeight) continue;
+    const int64_t top = runnerY - int64_t{row} * px;
+    const int64_t height = band->interactBox != nullptr ? band->interactBox->get(3) : 0;
+    if (top >= band->y && top <= band->y + height * px) return row;
+  }
+  return defaultRunnerRow;
+}
+
 // The view never leaves the map; a map smaller than the view shows from 0.
 void keepInMap(cGameCameraStatics& cam) {
   const int64_t maxX = (int64_t{cGame::getMapWidth()} - viewWidth) * px;
@@ -280,13 +299,18 @@ void cGameWorld::resetCamera() {
   cam.panStartY = 0;
   stopCameraShake();
   cam.lastZone = -1;
+  // A cutscene's shift of the map belongs to its room: a room whose opening
+  // cutscene starts at once must not take over the shift the last room's
+  // cutscene left.
+  cam.mapLayerOffsetX = 0;
+  cam.mapLayerOffsetY = 0;
   cActor* focus = play().focusActor;
   if (shellStatics().cGameProgress.sideViewMode) {
     cam.sideViewSpeed = -3072;
     IntArray* limits = cam.sideViewLimits;
     if (limits != nullptr && limits->length() >= 4) cam.cameraX = limits->get(0);
     else if (focus != nullptr) cam.cameraX = saturate(int64_t{focus->x} - viewWidth / 2 * px);
-    if (focus != nullptr) cam.cameraY = saturate(int64_t{focus->y} - 450 * px);
+    if (focus != nullptr) cam.cameraY = saturate(int64_t{focus->y} - int64_t{runnerRow(focus->y)} * px);
   }
   cam.cameraTarget = focus;
   cam.cameraMode = 1;

@@ -112,10 +112,10 @@ TEST_P(HudClearRun, TheFocusCharacterNeverMeetsAControl) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, HudClearRun,
-                         // Every top-down room, and the side view of chapter 2. Chapter 7's
-                         // side view scrolls by itself and carries Wren past the controls.
+                         // Every room: the top-down ones and the two side-view climbs, whose
+                         // view scrolls by itself and carries Wren along.
                          ::testing::Values(Room{1, 2400}, Room{2, 2400}, Room{3, 2500}, Room{4, 3000}, Room{5, 2000},
-                                           Room{6, 3000}, Room{8, 3000}, Room{9, 3000}, Room{10, 3000}),
+                                           Room{6, 3000}, Room{7, 2000}, Room{8, 3000}, Room{9, 3000}, Room{10, 3000}),
                          [](const ::testing::TestParamInfo<Room>& info) {
                            return "Chapter" + std::to_string(info.param.chapter);
                          });

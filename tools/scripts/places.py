@@ -777,7 +777,8 @@ ROOMS = [room0, room1, room2, room3, room4, room5, room6, room7, room8, room9]
 # room is framed by a margin of edge scenery nobody walks on: tiles left,
 # top, right, bottom, and the margin's ground (and details) at the room's
 # own cells. The level files count the margin in their coordinates: after
-# changing a margin, run pad_room.py for the room.
+# changing a margin, run pad_room.py for the room. The side-view climb is
+# framed above and below only (CLIMB).
 def _flood(x, y):
     return "v" if (x * 7 + y * 3) % 5 == 0 else "a" if (x * 3 + y) % 3 == 0 else "w"
 
@@ -805,11 +806,23 @@ def _cistern(x, y):
     return "w" if (x * 3 + y * 5) % 5 == 0 else "Q"
 
 
+def _hilltop(x, y):
+    # The Sluice Gardens' hill above the top terrace and below the foot
+    # channel: grass between the side hedges, a hedge closing each end.
+    return "H" if x in (0, 25) or y in (-1, 60) else _grass(x, y)
+
+
 # Wide at the left and the top, where the pad and the top bar are widest.
 EDGE = (8, 6, 2, 4)
-MARGINS = {0: EDGE, 2: EDGE, 3: EDGE, 4: EDGE, 5: EDGE, 7: EDGE, 8: EDGE, 9: EDGE}
+# The climb of the Sluice Gardens rides its runner high on the screen, clear
+# of the pad and the big button (its camera band's row, room6.lvl): the
+# margin above lets the view rise until the top terrace is down in the
+# screen's free middle, the one below lets it start that high at the foot.
+CLIMB = (0, 6, 0, 6)
+MARGINS = {0: EDGE, 2: EDGE, 3: EDGE, 4: EDGE, 5: EDGE, 6: CLIMB, 7: EDGE, 8: EDGE, 9: EDGE}
 MARGIN_FILL = {
     0: (_grass, _flowers), 2: (_grass, _flowers), 3: (_flood,), 4: (lambda x, y: "c",), 5: (_river, _flowers),
+    6: (_hilltop, lambda x, y: None if _hilltop(x, y) == "H" else _flowers(x, y)),
     7: (_weir,), 8: (_cistern,), 9: (lambda x, y: "O",),
 }
 

@@ -2,6 +2,7 @@
 // with a block font whose lines are 10 px apart and 200 x 60 buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -10,7 +11,9 @@
 #include "game/toolkit/CVLibPlayer.h"
 #include "game/toolkit/SensibleRectangle.h"
 #include "platform/java_util/java_util_Vector.h"
+#include "game/world/cActor.h"
 #include "runtime/lang/Arrays.h"
+#include "runtime/lang/String.h"
 #include "runtime/object/ObjectFactory.h"
 #include "tests/game/shell/text_kit.h"
 #include "tests/game/story/conversation_kit.h"
@@ -136,6 +139,86 @@ TEST_F(ConversationBoxTest, EachPaintedScreenStepsTheNextLineIndicator) {
   }
   seen.emplace_back(icon->aframe, icon->time);
   EXPECT_NE(seen.front(), seen.back()) << "the indicator moved on";
+}
+
+}  // namespace
+
+namespace {
+
+// The speaker's balloon over the scene stands whole, tail and all, above the
+// box of the line or the question, and clear of the top bar's controls,
+// wherever the speaker stands; a balloon that has no room there is not
+// shown while the box is up.
+TEST_F(ConversationBoxTest, BalloonsStayWholeAboveTheBox) {
+  makeSprite(12, {{-4, 0, 20, 18}}, {});  // the tail, hanging below the balloon
+  cActor::loadBalloonSprite();
+  ASprite* body = makeSprite(20, {{-10, -50, 20, 50}}, {{0}});
+  struct Box {
+    int32_t left, top, right, bottom;
+  };
+  const Box topBar[] = {{0, 0, 310, 112}, {422, 0, 512, 112}, {624, 0, 700, 112}, {720, 0, 800, 112}};
+  struct Case {
+    const char* what;
+    bool question;
+    int32_t x, y;
+  };
+  const Case cases[] = {
+      {"a question, the speaker just under its top", true, 400, 190},
+      {"a question, the speaker low down", true, 400, 440},
+      {"a question, the speaker under the menu", true, 760, 170},
+      {"a question, the speaker under the portrait", true, 90, 200},
+      {"a line, the speaker behind its box", false, 400, 400},
+      {"a line, the speaker just under its top", false, 600, 320},
+  };
+  int32_t id = 30;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cGame::initConversationQueue();
+    cActor::loadBalloonSprite();  // a new frame: no balloon placed yet
+    cActor* speaker = scriptActor(++id, c.x, c.y);
+    speaker->setSprite(body);
+    speaker->setAnim(0, -1);
+    speaker->screenX = c.x;
+    speaker->screenY = c.y;
+    if (c.question) cGame::queueConversationQuestion(1, 2, id, ints({10, 11, 12}), 3, 1, -1, -1);
+    else cGame::queueConversationLine(1, -1, 2, id);
+    const int32_t top = cGame::conversationBoxTop();
+    ASSERT_LT(top, 480);
+    worldkit::PaintRecorder paints(screenGraphics());
+    cGame::paintConversation();
+    const std::vector<std::string> lines = paints.lines();
+    const std::string edge = "drawLine 0," + std::to_string(top) + ",799," + std::to_string(top);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(edge, 0) == 0; }))
+        << "the box's top edge is where the balloons were told it is";
+    const auto balloon = std::find_if(paints.records().begin(), paints.records().end(),
+                                      [](const worldkit::PaintRecord& r) { return r.is(GraphicsCallKind::fillRect); });
+    ASSERT_NE(balloon, paints.records().end()) << "the balloon is painted";
+    const int32_t x = balloon->values[0], y = balloon->values[1], w = balloon->values[2], h = balloon->values[3];
+    const auto tail = std::find_if(paints.records().begin(), paints.records().end(),
+                                   [](const worldkit::PaintRecord& r) { return r.isFrame(12, 0); });
+    ASSERT_NE(tail, paints.records().end());
+    EXPECT_LE(y + h, top);
+    EXPECT_LE(tail->y + 18, top) << "the tail ends above the box too";
+    EXPECT_GE(y, 0);
+    for (const Box& control : topBar) {
+      EXPECT_FALSE(x < control.right && control.left < x + w && y < control.bottom && control.top < y + h)
+          << "balloon " << x << "," << y << " " << w << "x" << h << " meets the control at " << control.left;
+    }
+  }
+
+  // A line too wide for any gap of the top bar, over a question's box.
+  cGame::initConversationQueue();
+  cActor::loadBalloonSprite();
+  cGame::queueConversationQuestion(1, 2, -1, ints({10, 11, 12}), 3, 1, -1, -1);
+  cActor* chatter = scriptActor(++id, 400, 200);
+  chatter->setSprite(body);
+  chatter->setAnim(0, -1);
+  chatter->screenX = 400;
+  chatter->screenY = 200;
+  worldkit::PaintRecorder paints(screenGraphics());
+  cActor::paintBalloon(chatter, newString("A line far too long for a gap between the buttons up there"), 0, 0);
+  EXPECT_EQ(paints.count([](const worldkit::PaintRecord& r) { return r.is(GraphicsCallKind::fillRect); }), 0)
+      << "not shown while the question is up";
 }
 
 }  // namespace

@@ -339,6 +339,7 @@ TEST_F(CameraTest, ResetFollowsTheFocusAfresh) {
   cam().cameraLeadX = 5000;
   cam().cameraPanX = 77;
   cam().lastZone = 4;
+  cam().mapLayerOffsetY = 240;  // a cutscene's shift of the map, left over
   cGame::resetCamera();
   EXPECT_EQ(cam().cameraTarget, focus);
   EXPECT_EQ(cam().cameraMode, 1);
@@ -346,6 +347,7 @@ TEST_F(CameraTest, ResetFollowsTheFocusAfresh) {
   EXPECT_EQ(cam().cameraPanX, 0);
   EXPECT_EQ(cam().shakeTimeLeft, 0);
   EXPECT_EQ(cam().lastZone, -1);
+  EXPECT_EQ(cam().mapLayerOffsetY, 0);
   EXPECT_EQ(cam().currentZone, 0);
   EXPECT_FALSE(cam().outsideZones);
 }

@@ -208,6 +208,36 @@ TEST_F(SceneSideViewTest, ACameraBandActsWhileTheViewIsInsideIt) {
   EXPECT_TRUE(runner->bandFlagA);
 }
 
+TEST_F(SceneSideViewTest, TheViewIsPutOnTheRunnerAtTheRowItsBandAsks) {
+  // The band holds the view from y 1000 to 1600 px; the runner stands at
+  // 1500, so a row of 232 puts the view's top at 1268, inside it.
+  struct Case {
+    const char* what;
+    int32_t effect, row, bandY;
+    bool killed;
+    int32_t expectedRow;
+  };
+  const Case cases[] = {
+      {"a holding band's row", 0, 232, 1000, false, 232},
+      {"no row: the foot of the screen", 0, 0, 1000, false, 450},
+      {"a row past the screen is not taken", 0, 900, 1000, false, 450},
+      {"the view at that row would lie outside the band", 0, 232, 1300, false, 450},
+      {"a band of another effect", 3, 232, 1000, false, 450},
+      {"a killed band", 0, 232, 1000, true, 450},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cActor::releaseLayer(0);
+    cActorMC* runner = makeRunner(300, 1500);
+    cActor* band = makeObject(ActorKind::CAMERA_BAND, 70, 100, c.bandY, {c.effect, -5, c.row});
+    band->setInteractBox(0, 0, 800, 600);
+    band->setFlag(ActorFlags::KILLED, c.killed);
+    cGame::resetCamera();
+    EXPECT_EQ(camera().cameraY, (1500 - c.expectedRow) * px);
+    EXPECT_EQ(runner->getPixelY() - ((camera().cameraY + 128) >> 8), c.expectedRow);
+  }
+}
+
 TEST_F(SceneSideViewTest, AWrappingBandTakesTheViewAndTheChaseBackOnce) {
   cActorMC* runner = makeRunner(300, 1400);
   // The band from y 1000 to 2600 px.
