@@ -222,6 +222,8 @@ template <class Operation>
   transpose(r0, r1, r2, r3, r4, r5, r6, r7);
   const ptrdiff_t step = reverseRows ? -targetRowStep : targetRowStep;
   uint16_t* row = reverseRows ? target + 7 * targetRowStep : target;
+  // Unrolled, so that the columns stay in registers.
+#pragma GCC unroll 8
   for (EightPixels column : {r0, r1, r2, r3, r4, r5, r6, r7}) {
     store(row, Operation::step(load(row), column));
     row += step;
@@ -282,6 +284,8 @@ template <class Operation>
   transposeHalves(r0, r1, r2, r3, r4, r5, r6, r7);
   const ptrdiff_t step = reverseRows ? -targetRowStep : targetRowStep;
   uint16_t* row = reverseRows ? target + 7 * targetRowStep : target;
+  // Unrolled, so that the columns stay in registers.
+#pragma GCC unroll 8
   for (SixteenPixels column : {r0, r1, r2, r3, r4, r5, r6, r7}) {
     storeAs(row, Operation::step(loadAs<SixteenPixels>(row), column));
     row += step;
