@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
 #include "runtime/lcdui/raster/DrawRegion.h"
@@ -180,5 +181,62 @@ TEST(RasterDifferential, KernelsMatchTheLiteralRulesBitForBit) {
   for (int caseNumber = 0; caseNumber < caseCount; ++caseNumber) {
     runCase(random, caseNumber);
     if (HasFatalFailure()) return;
+  }
+}
+
+// drawRegion's block and row paths with each vector width: every transform
+// of sources just under, at and over the block sizes, whole or in part,
+// clipped on each side, against the literal walk. Keyed sources have holes.
+TEST(RasterDifferential, DrawRegionBlockPathsMatchTheLiteralWalk) {
+  struct Size {
+    int width, height;
+  };
+  const Size sizes[] = {{1, 1}, {7, 9}, {8, 8}, {9, 17}, {15, 16}, {16, 8}, {17, 23}, {32, 32}, {33, 31}, {47, 20}};
+  struct Insets {
+    int left, top, right, bottom;  // of the clip from the drawn rectangle; negative ones leave room around it
+  };
+  const Insets clips[] = {{-4, -4, -4, -4}, {3, 1, 0, 0}, {0, 0, 5, 2}, {2, 3, 4, 1}, {9, 0, 0, 9}};
+  struct WideBlitsBack {
+    ~WideBlitsBack() { raster::allowWideBlits(true); }
+  } wideBlitsBack;
+  Randomness random(1117);
+  for (const bool wide : {true, false}) {
+    raster::allowWideBlits(wide);
+    for (const Size& size : sizes) {
+      for (int32_t pixelType = 0; pixelType < 3; ++pixelType) {
+        GuardedSurface source(size.width, size.height, pixelType);
+        fillRandomly(source, random);
+        for (int32_t transform = 0; transform < 8; ++transform) {
+          for (const Insets& inset : clips) {
+            for (const bool part : {false, true}) {
+              // A part starts one pixel in, so its rows do not start where the store's do.
+              const int32_t xs = part ? 1 : 0, ys = part ? 1 : 0;
+              const int32_t w = size.width - xs, h = size.height - ys;
+              if (w < 1 || h < 1) continue;
+              const int32_t drawnWidth = transform < 4 ? w : h, drawnHeight = transform < 4 ? h : w;
+              constexpr int32_t x = 6, y = 5;
+              GuardedSurface fast(61, 60);
+              fillRandomly(fast, random);
+              GuardedSurface literal(fast);
+              raster::GraphicsState state = raster::makeGraphicsState(fast.surface);
+              raster::setClip(state, fast.surface, x + inset.left, y + inset.top,
+                              drawnWidth - inset.left - inset.right, drawnHeight - inset.top - inset.bottom);
+              const uint32_t fastChecks =
+                  raster::drawRegion(fast.surface, state, &source.surface, xs, ys, w, h, transform, x, y, 0);
+              const uint32_t literalChecks =
+                  reference::drawRegion(literal.surface, state, &source.surface, xs, ys, w, h, transform, x, y, 0);
+              const std::string where = "wide " + std::to_string(wide) + ", " + std::to_string(w) + "x" +
+                                        std::to_string(h) + ", type " + std::to_string(pixelType) + ", transform " +
+                                        std::to_string(transform) + ", clip inset " + std::to_string(inset.left) +
+                                        "," + std::to_string(inset.top) + "," + std::to_string(inset.right) + "," +
+                                        std::to_string(inset.bottom);
+              ASSERT_EQ(fastChecks, literalChecks) << where;
+              ASSERT_TRUE(fast.guardsIntact()) << where;
+              ASSERT_TRUE(fast == literal) << where << "\nkernel:\n" << fast.dump() << "reference:\n" << literal.dump();
+            }
+          }
+        }
+      }
+    }
   }
 }

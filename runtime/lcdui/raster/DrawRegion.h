@@ -56,4 +56,8 @@ uint32_t drawRegion(const Surface& target, const GraphicsState& state, const Sur
 uint32_t drawImage(const Surface& target, const GraphicsState& state, const Surface* image, int32_t x, int32_t y,
                    int32_t anchor);
 
+// Keyed and opaque blits use 256-bit vectors on processors that have them;
+// tests turn that off to check the 128-bit path on the same machine.
+void allowWideBlits(bool allowed);
+
 }  // namespace raster

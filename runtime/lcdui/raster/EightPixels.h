@@ -20,11 +20,6 @@ inline EightPixels load(const uint16_t* at) {
 
 inline void store(uint16_t* at, EightPixels pixels) { std::memcpy(at, &pixels, sizeof pixels); }
 
-inline EightPixels keyedStep(EightPixels target, EightPixels source) {
-  const EightPixels isKey = EightPixels(source == transparentKey);
-  return (target & isKey) | (source & ~isKey);
-}
-
 // The products (s - d) * a stay within +-63 * 255, so 16-bit lanes hold them.
 inline EightPixels blendStep(EightPixels targetPixels, EightPixels sourcePixels) {
   const EightFields source = EightFields(sourcePixels);

@@ -47,19 +47,6 @@ void fillPixels(uint16_t* destination, size_t count, uint16_t value) {
   if (destination != end) store(end - 8, pattern);
 }
 
-void copyKeyedPixels(uint16_t* destination, const uint16_t* source, size_t count) {
-  size_t i = 0;
-  for (; i + 8 <= count; i += 8) store(destination + i, keyedStep(load(destination + i), load(source + i)));
-  // A keyed copy is idempotent too: redo the last eight rather than loop.
-  if (i != count && count >= 8) {
-    const size_t last = count - 8;
-    store(destination + last, keyedStep(load(destination + last), load(source + last)));
-    return;
-  }
-  for (; i < count; ++i)
-    if (source[i] != transparentKey) destination[i] = source[i];
-}
-
 void blendArgb4444Pixels(uint16_t* destination, const uint16_t* source, size_t count) {
   size_t i = 0;
   for (; i + 8 <= count; i += 8) store(destination + i, blendStep(load(destination + i), load(source + i)));

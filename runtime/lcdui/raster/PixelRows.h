@@ -22,9 +22,6 @@ inline void copyPixels(uint16_t* destination, const uint16_t* source, size_t cou
   std::memcpy(destination, source, count * sizeof(uint16_t));
 }
 
-// Copies every source pixel except the transparent key.
-void copyKeyedPixels(uint16_t* destination, const uint16_t* source, size_t count);
-
 // Blends ARGB4444 source pixels into RGB565 (blendArgb4444, bit for bit).
 void blendArgb4444Pixels(uint16_t* destination, const uint16_t* source, size_t count);
 
