@@ -35,14 +35,24 @@ class Marker {
   // When the stack could not grow, some marked objects were not descended
   // into; this marks what they reach, without any stack.
   void finish(ObjectRegistry& registry);
-  bool isMarked(const Object* object) const {
-    const uintptr_t offset = reinterpret_cast<uintptr_t>(object) - m_heapBegin;
-    if (offset < m_heapSpan) {
-      const uintptr_t granule = offset >> granuleShift;
-      return (m_markWords[granule / 64] >> (granule % 64)) & 1;
+  bool isMarked(const Object* object) const { return marks().isMarked(object); }
+
+  // Where the marks are, as values: a pass over many objects keeps them in
+  // registers, where isMarked() would read them again after every mark().
+  struct Marks {
+    const uint64_t* words;
+    uintptr_t heapBegin;
+    uintptr_t heapSpan;
+    bool isMarked(const Object* object) const {
+      const uintptr_t offset = reinterpret_cast<uintptr_t>(object) - heapBegin;
+      if (offset < heapSpan) {
+        const uintptr_t granule = offset >> granuleShift;
+        return (words[granule / 64] >> (granule % 64)) & 1;
+      }
+      return object->isMarked();
     }
-    return object->isMarked();
-  }
+  };
+  Marks marks() const { return Marks{m_markWords, m_heapBegin, m_heapSpan}; }
 
  private:
   static constexpr uint32_t granuleShift = 3;

@@ -1,5 +1,7 @@
 #include "runtime/gc/ObjectManager.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -39,6 +41,7 @@ ObjectManager::~ObjectManager() {
     delete m_collectorLock;
   }
   DeleteCriticalSection(&m_registryLock);
+  std::free(m_unmarked);
 }
 
 void ObjectManager::onRegisterObject(void* object, void* context) {
@@ -139,6 +142,7 @@ __attribute__((noinline)) void ObjectManager::takeCollectorLock() {
 __attribute__((noinline)) void ObjectManager::prepareRegistry(bool freeEverything) {
   const FragmentHeap& heap = m_application.getMemoryManagers()->m_objectHeap;
   m_marksInBitmap = m_marker.begin(heap.regionBegin(), heap.regionEnd());
+  m_unmarkedListed = false;
   // Objects are born marked in their headers. Afterwards only marking in
   // the headers sets those bits, and then the sweep clears them on the
   // objects it keeps: only the newcomers need clearing here.
@@ -174,15 +178,38 @@ void ObjectManager::markRoots(uint32_t flags) {
   m_scan.markPinnedOwners();
 
   if ((flags & keepNewest) != 0) m_marker.mark(m_newest);
+  markUncollectables();
+  m_marker.finish(m_registry);
+}
+
+void ObjectManager::markUncollectables() {
+  const uint32_t count = m_registry.count();
+  if (m_marksInBitmap && m_unmarkedCapacity < count) {
+    const uint32_t capacity = std::max(count, m_unmarkedCapacity * 2);
+    if (auto* list = static_cast<uint32_t*>(std::realloc(m_unmarked, sizeof(uint32_t) * capacity))) {
+      m_unmarked = list;
+      m_unmarkedCapacity = capacity;
+    }
+  }
+  uint32_t* const list = m_marksInBitmap && m_unmarkedCapacity >= count ? m_unmarked : nullptr;
+  uint32_t listed = 0;
   // The sweep keeps an uncollectable object whatever the marking says, so
   // what it holds must be kept too, or it would point at freed memory.
-  Object** entries = m_registry.entries();
   // Marking a marked object does nothing, so only the unmarked need their
   // header read: in a heap that is mostly live this pass reads the bitmap.
-  for (uint32_t i = 0; i < m_registry.count(); ++i) {
-    if (!m_marker.isMarked(entries[i]) && entries[i]->collectable() == 0) m_marker.mark(entries[i]);
+  Object** const entries = m_registry.entries();
+  const Marker::Marks marks = m_marker.marks();
+  for (uint32_t i = 0; i < count; ++i) {
+    Object* object = entries[i];
+    if (marks.isMarked(object)) continue;
+    if (object->collectable() == 0) {
+      m_marker.mark(object);
+    } else if (list != nullptr) {
+      list[listed++] = i;
+    }
   }
-  m_marker.finish(m_registry);
+  m_unmarkedListed = list != nullptr;
+  m_unmarkedCount = listed;
 }
 
 __attribute__((noinline, no_sanitize("address"))) void ObjectManager::scanThisThreadsStack() {
@@ -196,14 +223,69 @@ __attribute__((noinline, no_sanitize("address"))) void ObjectManager::scanThisTh
 }
 
 void ObjectManager::sweep() {
-  const uint32_t sweptCount = m_registry.count();
-  const uint32_t sortedCount = m_registry.sortedCount();
   // From the highest address down, the survivors gathered at the end in
   // their order: each freed block then lies below the blocks freed before
   // it, where the pool's address-ordered free list takes it without a
-  // search. A survivor whose mark is in the bitmap is not read at all. The
-  // entries are read afresh after each object freed: a finaliser that
-  // allocates may move them.
+  // search. The entries are read afresh after each object freed: a
+  // finaliser that allocates may move them.
+  if (m_unmarkedListed) {
+    sweepListed();
+  } else {
+    sweepEvery();
+  }
+  m_unmarkedListed = false;
+}
+
+void ObjectManager::release(Object* object) {
+  if (object == m_newest) m_newest = nullptr;
+  object->finalize();
+  object->setFreedClassId();
+  if (m_worldControl != nullptr) m_worldControl->releaseMonitor(object);
+  // Back to whichever pool holds it (the object heap, as a rule).
+  nativeFree(object);
+}
+
+void ObjectManager::sweepListed() {
+  const uint32_t sweptCount = m_registry.count();
+  const uint32_t sortedCount = m_registry.sortedCount();
+  Object** entries = m_registry.entries();
+  // Entries [end, sweptCount) are done; the survivors among them are at
+  // [firstKept, sweptCount).
+  uint32_t end = sweptCount;
+  uint32_t firstKept = sweptCount;
+  uint32_t keptUnsorted = 0;
+  // Keeps the entries [from, end), none of them listed, so none read.
+  const auto keepDownTo = [&](uint32_t from) {
+    const uint32_t length = end - from;
+    if (length == 0) return;
+    firstKept -= length;
+    // Until something is freed every survivor is already in its place.
+    if (firstKept != from) std::memmove(entries + firstKept, entries + from, sizeof(Object*) * length);
+    if (end > sortedCount) keptUnsorted += end - std::max(from, sortedCount);
+    end = from;
+  };
+  for (uint32_t k = m_unmarkedCount; k-- > 0;) {
+    const uint32_t i = m_unmarked[k];
+    keepDownTo(i + 1);
+    Object* object = entries[i];
+    // Marked since it was listed (by finish(), or through an uncollectable
+    // object further on).
+    if (m_marker.isMarked(object) || object->collectable() == 0) {
+      keepDownTo(i);
+      continue;
+    }
+    end = i;
+    release(object);
+    entries = m_registry.entries();
+  }
+  keepDownTo(0);
+  closeSweep(sweptCount, firstKept, keptUnsorted);
+}
+
+void ObjectManager::sweepEvery() {
+  const uint32_t sweptCount = m_registry.count();
+  const uint32_t sortedCount = m_registry.sortedCount();
+  // A survivor whose mark is in the bitmap is not read at all.
   Object** entries = m_registry.entries();
   uint32_t firstKept = sweptCount;
   uint32_t keptUnsorted = 0;
@@ -216,14 +298,14 @@ void ObjectManager::sweep() {
       if (i >= sortedCount) ++keptUnsorted;
       continue;
     }
-    if (object == m_newest) m_newest = nullptr;
-    object->finalize();
-    object->setFreedClassId();
-    if (m_worldControl != nullptr) m_worldControl->releaseMonitor(object);
-    // Back to whichever pool holds it (the object heap, as a rule).
-    nativeFree(object);
+    release(object);
     entries = m_registry.entries();
   }
+  closeSweep(sweptCount, firstKept, keptUnsorted);
+}
+
+void ObjectManager::closeSweep(uint32_t sweptCount, uint32_t firstKept, uint32_t keptUnsorted) {
+  Object** entries = m_registry.entries();
   // The survivors to the front, then the objects registered while
   // finalisers ran.
   const uint32_t kept = sweptCount - firstKept;

@@ -58,7 +58,17 @@ class ObjectManager {
   void prepareRegistry(bool freeEverything);
   void markRoots(uint32_t flags);
   void scanThisThreadsStack();
+  // Marks what the uncollectable objects hold and lists the entries left
+  // unmarked for the sweep.
+  void markUncollectables();
   void sweep();
+  // The sweep over the listed entries only, and over every entry.
+  void sweepListed();
+  void sweepEvery();
+  void release(Object* object);
+  // After a sweep: the survivors [firstKept, sweptCount) to the front, then
+  // what finalisers registered.
+  void closeSweep(uint32_t sweptCount, uint32_t firstKept, uint32_t keptUnsorted);
   static void onRegisterObject(void* object, void* context);
   static void onPoolExhausted(FragmentHeap& heap, uint32_t need, void* context);
 
@@ -73,6 +83,14 @@ class ObjectManager {
   bool m_collecting = false;
   bool m_marksInBitmap = false;  // this collection's marks: bitmap or headers
   bool m_heldForShutdown = false;
+  // The indices of the entries the marking left unmarked, in ascending order:
+  // in a heap that is mostly live the sweep then visits few entries. Not
+  // listed (no room, or marks in the headers, which the sweep must clear on
+  // every survivor): the sweep visits every entry.
+  uint32_t* m_unmarked = nullptr;
+  uint32_t m_unmarkedCapacity = 0;
+  uint32_t m_unmarkedCount = 0;
+  bool m_unmarkedListed = false;
   CRITICAL_SECTION m_registryLock;
   CRITICAL_SECTION* m_collectorLock = new CRITICAL_SECTION;
 };

@@ -69,6 +69,7 @@ MonitorTable::Monitor* MonitorTable::findMonitor(Object* object, bool create) {
   if (!create) return nullptr;
   auto* monitor = new Monitor;
   m_monitors.emplace(key, monitor);
+  m_presence[presenceSlotOf(object)].fetch_add(1, std::memory_order_relaxed);
   return monitor;
 }
 
@@ -193,14 +194,16 @@ void MonitorTable::notify(Object* object, int32_t count) {
 }
 
 void MonitorTable::release(Object* object) {
+  const uint32_t slot = presenceSlotOf(object);
+  if (m_presence[slot].load(std::memory_order_acquire) == 0) return;
   Monitor* monitor = nullptr;
   {
     std::lock_guard lock(m_lock);
-    if (m_monitors.empty()) return;
     auto found = m_monitors.find(reinterpret_cast<uintptr_t>(object));
     if (found == m_monitors.end()) return;
     monitor = found->second;
     m_monitors.erase(found);
+    m_presence[slot].fetch_sub(1, std::memory_order_relaxed);
   }
   {
     // Only at the final collection can a thread (stopped for good) still

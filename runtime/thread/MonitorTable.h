@@ -7,6 +7,7 @@
 // waiters it wakes out of the list, so no wake-up is lost or goes to the
 // wrong thread. wait gives up every level the thread holds and takes them
 // all back. Every blocking step is a safe region of the thread table.
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <unordered_map>
@@ -44,6 +45,18 @@ class MonitorTable {
   // another thread owns it.
   static void acquire(Monitor& monitor, DWORD threadId, uint32_t depth);
 
+  // How many monitors of the table have an address that falls in each slot,
+  // changed under the lock and read without it: releasing an object that
+  // never had a monitor, as nearly every object the collector frees, then
+  // takes no lock. A monitor is made only for an object some thread can
+  // reach, before that object can become garbage, so a zero read for a freed
+  // object is never stale.
+  static constexpr uint32_t presenceSlotBits = 10;
+  static uint32_t presenceSlotOf(const Object* object) {
+    return static_cast<uint32_t>((reinterpret_cast<uintptr_t>(object) * 0x9E3779B97F4A7C15ull) >> (64 - presenceSlotBits));
+  }
+
   std::mutex m_lock;
   std::unordered_map<uintptr_t, Monitor*> m_monitors;  // by object address
+  std::atomic<uint32_t> m_presence[1u << presenceSlotBits] = {};
 };

@@ -2,6 +2,7 @@
 // in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -238,6 +239,107 @@ TEST_F(CollectorTest, KeepNewestKeepsOnlyTheNewestObject) {
   EXPECT_EQ(finalisedCount, 3);
   collect(ObjectManager::forced);
   EXPECT_EQ(finalisedCount, 4);
+}
+
+// The sweep over a heap where live and dead objects alternate.
+std::vector<uintptr_t> finalisedAddresses;
+
+class Recorded : public Object {
+ public:
+  using Super = Object;
+  static constexpr uint16_t classId = classid::java_util_Stack;
+  void finalize() override { finalisedAddresses.push_back(reinterpret_cast<uintptr_t>(this)); }
+};
+
+constexpr int32_t rowLength = 60;
+
+// Every third object kept by the root array, the rest garbage between them.
+__attribute__((noinline)) void makeMixedRow() {
+  testRoots().kept = newObjectArray(rowLength / 3);
+  for (int32_t i = 0; i < rowLength; ++i) {
+    Object* object = newObject<Recorded>();
+    if (i % 3 == 0) testRoots().kept->set(i / 3, object);
+  }
+}
+
+TEST_F(CollectorTest, SweepFreesFromTheHighestAddressDownAndLeavesTheSurvivorsFindable) {
+  finalisedAddresses.clear();
+  const uint32_t before = objectManager().registeredCount();
+  makeMixedRow();
+  collect();
+  ASSERT_EQ(finalisedAddresses.size(), size_t{rowLength - rowLength / 3});
+  EXPECT_TRUE(std::is_sorted(finalisedAddresses.begin(), finalisedAddresses.end(), std::greater<uintptr_t>()));
+  EXPECT_EQ(objectManager().registeredCount(), before + 1 + rowLength / 3);
+  // Held only by stack words now: the registry the sweep left must still
+  // find each survivor by its address.
+  Object* survivors[rowLength / 3];
+  for (int32_t i = 0; i < rowLength / 3; ++i) survivors[i] = testRoots().kept->get(i);
+  testRoots().kept = nullptr;
+  collect();
+  EXPECT_EQ(finalisedAddresses.size(), size_t{rowLength - rowLength / 3});
+  for (Object* survivor : survivors) EXPECT_EQ(survivor->getClassId(), Recorded::classId);
+  EXPECT_EQ(objectManager().registeredCount(), before + rowLength / 3);
+}
+
+// The held object lies below its holder, so the pass over the uncollectable
+// objects finds it unmarked before the holder marks it.
+__attribute__((noinline)) uintptr_t makeHolderAboveWhatItHolds() {
+  Object* held = newObject<Counted>();
+  auto* holder = newObject<Holder>();
+  EXPECT_LT(reinterpret_cast<uintptr_t>(held), reinterpret_cast<uintptr_t>(holder)) << "a fresh heap hands out rising addresses";
+  holder->m_held = held;
+  holder->setCollectable(0);
+  return ~reinterpret_cast<uintptr_t>(holder);
+}
+
+// Helpers, so that no undisguised address of the holder stays in the test's frame.
+__attribute__((noinline)) uint16_t heldClassId(uintptr_t hidden) {
+  return reinterpret_cast<Holder*>(~hidden)->m_held->getClassId();
+}
+__attribute__((noinline)) void letHolderGo(uintptr_t hidden) { reinterpret_cast<Holder*>(~hidden)->setCollectable(1); }
+
+TEST_F(CollectorTest, AnObjectBelowTheUncollectableObjectThatHoldsItIsKept) {
+  const uintptr_t hidden = makeHolderAboveWhatItHolds();
+  collect();
+  EXPECT_EQ(finalisedCount, 0);
+  EXPECT_EQ(heldClassId(hidden), Counted::classId);
+  letHolderGo(hidden);
+  collect();
+  EXPECT_EQ(finalisedCount, 1);
+}
+
+// A finaliser that allocates enough to move the registry during the sweep.
+class Breeder : public Object {
+ public:
+  using Super = Object;
+  static constexpr uint16_t classId = classid::java_util_Calendar;
+  static constexpr int32_t brood = 200;
+  void finalize() override {
+    for (int32_t i = 0; i < brood; ++i) newObject<Counted>();
+  }
+};
+
+constexpr int32_t breederCount = 8;
+
+__attribute__((noinline)) void makeBreedersBetweenKeptObjects() {
+  testRoots().kept = newObjectArray(breederCount);
+  for (int32_t i = 0; i < breederCount; ++i) {
+    newObject<Breeder>();
+    testRoots().kept->set(i, newObject<Counted>());
+  }
+}
+
+TEST_F(CollectorTest, ObjectsMadeByFinalisersDuringTheSweepLiveUntilTheNextCollection) {
+  const uint32_t before = objectManager().registeredCount();
+  makeBreedersBetweenKeptObjects();
+  collect();
+  EXPECT_EQ(finalisedCount, 0);
+  EXPECT_EQ(objectManager().registeredCount(), before + 1 + breederCount + breederCount * Breeder::brood);
+  collect();
+  EXPECT_EQ(finalisedCount, breederCount * Breeder::brood);
+  EXPECT_EQ(objectManager().registeredCount(), before + 1 + breederCount);
+  for (int32_t i = 0; i < breederCount; ++i) EXPECT_EQ(testRoots().kept->get(i)->getClassId(), Counted::classId);
+  testRoots().kept = nullptr;
 }
 
 std::string stackTraceSeenByFinaliser;
