@@ -96,7 +96,8 @@ WITH_WIDE_VECTORS void blendArgb4444Pixels(uint16_t* destination, const uint16_t
   // now, stored after the loop: the pixels it shares with the loop's last
   // step come out the same, since each pixel's blend reads only itself.
   const size_t whole = count & ~size_t(7);
-  const EightPixels last = blendStep(load(destination + count - 8), load(source + count - 8));
+  EightPixels last{};
+  if (whole != count) last = blendStep(load(destination + count - 8), load(source + count - 8));
   size_t i = 0;
   for (; i + 32 <= whole; i += 32) blendWide(destination + i, source + i);
   for (; i != whole; i += 8) store(destination + i, blendStep(load(destination + i), load(source + i)));
