@@ -332,10 +332,16 @@ bool readInputScript(const std::string& path, std::vector<ScriptEvent>& events, 
   }
   // A script is a few lines; anything this large is a mistake.
   constexpr size_t largestScript = 16 << 20;
-  std::string text(largestScript + 1, '\0');
+  // Room for the file as it stands and one byte more, so that growth shows;
+  // a file that grew meanwhile gets more room, up to one byte past the limit.
+  std::string text(std::min<size_t>(size_t(std::max<off_t>(status.st_size, 0)), largestScript) + 1, '\0');
   size_t length = 0;
   bool readFailed = false;
-  while (length < text.size()) {
+  while (true) {
+    if (length == text.size()) {
+      if (text.size() > largestScript) break;
+      text.resize(std::min(text.size() * 2, largestScript + 1));
+    }
     const ssize_t count = ::read(file, text.data() + length, text.size() - length);
     if (count < 0 && errno == EINTR) continue;
     if (count <= 0) {

@@ -1,5 +1,6 @@
 #include "wince/clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -13,6 +14,11 @@ const SteadyClock::time_point processStart = SteadyClock::now();
 struct FakeClock {
   std::mutex mutex;
   std::condition_variable advanced;
+  // The gate's own two: gated sleepers wait on opened, the gating thread on
+  // arrived. Each frame then wakes only the threads that have something to
+  // do, where one shared variable woke every sleeper at every arrival.
+  std::condition_variable opened;
+  std::condition_variable arrived;
   bool installed = false;
   bool advanceOnSleep = false;
   uint64_t now = 0;
@@ -24,6 +30,20 @@ struct FakeClock {
   uint64_t generation = 0;
   int gatedSleepers = 0;
   int arrivedSinceRelease = 0;
+  // What the gating thread waits for (zero: it is not waiting).
+  int awaitedArrivals = 0;
+  int awaitedSleepers = 0;
+
+  bool awaitedHaveArrived() const {
+    return (awaitedArrivals > 0 && arrivedSinceRelease >= awaitedArrivals) ||
+           (awaitedSleepers > 0 && gatedSleepers >= awaitedSleepers);
+  }
+  // Gating changes concern everybody.
+  void notifyEveryWaiter() {
+    advanced.notify_all();
+    opened.notify_all();
+    arrived.notify_all();
+  }
 };
 
 FakeClock& fakeClock() {
@@ -53,8 +73,14 @@ void Sleep(DWORD milliseconds) {
       const uint64_t generation = fake.generation;
       ++fake.gatedSleepers;
       ++fake.arrivedSinceRelease;
-      fake.advanced.notify_all();
-      fake.advanced.wait(lock, [&] { return !fake.gated || fake.generation != generation; });
+      if (fake.awaitedHaveArrived()) {
+        // Woken after the unlock, the gating thread does not stall on the
+        // mutex this thread still holds.
+        lock.unlock();
+        fake.arrived.notify_all();
+        lock.lock();
+      }
+      fake.opened.wait(lock, [&] { return !fake.gated || fake.generation != generation; });
       --fake.gatedSleepers;
       return;
     }
@@ -95,7 +121,7 @@ void useFakeClock(uint64_t startMilliseconds, bool advanceOnSleep) {
   fake.gated = false;
   fake.advanceOnSleep = advanceOnSleep;
   fake.now = startMilliseconds;
-  fake.advanced.notify_all();
+  fake.notifyEveryWaiter();
 }
 
 void advanceFakeClock(uint64_t milliseconds) {
@@ -110,7 +136,7 @@ void useRealClock() {
   std::lock_guard lock(fake.mutex);
   fake.installed = false;
   fake.gated = false;
-  fake.advanced.notify_all();
+  fake.notifyEveryWaiter();
 }
 
 void waitForFakeClockSleepers(int count) {
@@ -124,7 +150,7 @@ void gateSleepsExceptCallingThread() {
   std::lock_guard lock(fake.mutex);
   fake.gated = true;
   fake.exempt = std::this_thread::get_id();
-  fake.advanced.notify_all();
+  fake.notifyEveryWaiter();
 }
 
 int releaseGatedSleepers(uint64_t milliseconds, std::chrono::milliseconds settleTimeout) {
@@ -135,8 +161,13 @@ int releaseGatedSleepers(uint64_t milliseconds, std::chrono::milliseconds settle
   ++fake.generation;
   fake.arrivedSinceRelease = 0;
   fake.advanced.notify_all();
-  fake.advanced.wait_for(lock, settleTimeout,
-                         [&] { return !fake.gated || fake.arrivedSinceRelease >= released; });
+  // The released threads find the mutex free when they wake.
+  lock.unlock();
+  fake.opened.notify_all();
+  lock.lock();
+  fake.awaitedArrivals = std::max(released, 1);
+  fake.arrived.wait_for(lock, settleTimeout, [&] { return !fake.gated || fake.arrivedSinceRelease >= released; });
+  fake.awaitedArrivals = 0;
   return released;
 }
 
@@ -144,13 +175,17 @@ void stopGatingSleeps() {
   FakeClock& fake = fakeClock();
   std::lock_guard lock(fake.mutex);
   fake.gated = false;
-  fake.advanced.notify_all();
+  fake.notifyEveryWaiter();
 }
 
 bool waitForGatedSleepers(int count, std::chrono::milliseconds timeout) {
   FakeClock& fake = fakeClock();
   std::unique_lock lock(fake.mutex);
-  return fake.advanced.wait_for(lock, timeout, [&] { return !fake.gated || fake.gatedSleepers >= count; });
+  fake.awaitedSleepers = std::max(count, 1);
+  const bool arrived =
+      fake.arrived.wait_for(lock, timeout, [&] { return !fake.gated || fake.gatedSleepers >= count; });
+  fake.awaitedSleepers = 0;
+  return arrived;
 }
 
 bool fakeClockInstalled() {

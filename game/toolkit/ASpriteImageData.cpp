@@ -179,8 +179,8 @@ bool ASprite::decodeModulePixels(ByteArray* data, int32_t offset, int32_t w, int
   }
   const SpritePixelSource source{reinterpret_cast<const uint8_t*>(data->elements()) + offset,
                                  static_cast<size_t>(end - offset), pixelEncoding, indexBits, indexMask};
-  return decodeSpritePixels(source, palette->elements(), palette->length(), buffer->elements(),
-                            static_cast<int32_t>(count));
+  return decodeSpritePixelsRemembered(source, palette->elements(), palette->length(), buffer->elements(),
+                                      static_cast<int32_t>(count));
 }
 
 IntArray* ASprite::decodeModuleRGB(int32_t module) {

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -13,6 +17,7 @@ namespace {
 struct Lookup {
   int32_t colour[256];
   int32_t colours = -1;
+  uint64_t hash = 0;  // of the colours, for remembered decodes
 
   void prepare(const int32_t* palette, int32_t count) {
     const int32_t n = std::clamp(count, 0, 256);
@@ -20,6 +25,8 @@ struct Lookup {
     std::copy(palette, palette + n, colour);
     std::fill(colour + n, colour + 256, spriteTransparentKey);
     colours = n;
+    hash = uint64_t(n);
+    for (int32_t i = 0; i < n; ++i) hash = (hash ^ uint32_t(colour[i])) * 0x100000001B3u;
   }
 };
 
@@ -150,11 +157,11 @@ class Decoder {
 
 }  // namespace
 
-bool decodeSpritePixels(const SpritePixelSource& source, const int32_t* palette, int32_t colours, int32_t* out,
-                        int32_t count) {
-  if (count < 0 || (source.bytes == nullptr && source.size > 0)) return false;
-  thread_local Lookup lookup;
-  lookup.prepare(palette, colours);
+namespace {
+
+thread_local Lookup lookup;
+
+bool decodeThrough(const SpritePixelSource& source, int32_t* out, int32_t count) {
   Decoder decoder(source, lookup, out, count);
   switch (source.encoding) {
     case spriteencoding::packed1: return decoder.packed(1);
@@ -167,4 +174,110 @@ bool decodeSpritePixels(const SpritePixelSource& source, const int32_t* palette,
     case spriteencoding::runsWithAlpha: return decoder.runOrLiterals() && decoder.alphaPass();
     default: return false;
   }
+}
+
+// Decodes by where their bytes are; each is checked against the bytes and
+// the palette themselves before it is used, so bytes that moved or changed
+// in place, or a palette changed since, only cost a decode.
+class RememberedDecodes {
+ public:
+  const int32_t* find(const SpritePixelSource& source, int32_t count) const {
+    const auto found = m_entries.find(keyOf(source, count));
+    if (found == m_entries.end()) return nullptr;
+    const Entry& entry = *found->second;
+    if (entry.colours != lookup.colours ||
+        !std::equal(lookup.colour, lookup.colour + lookup.colours, entry.palette.begin()) ||
+        (source.size > 0 && std::memcmp(entry.bytes.data(), source.bytes, source.size) != 0))
+      return nullptr;
+    return entry.pixels.data();
+  }
+
+  void remember(const SpritePixelSource& source, const int32_t* pixels, int32_t count) {
+    auto entry = std::make_unique<Entry>();
+    entry->bytes.assign(source.bytes, source.bytes + source.size);
+    entry->palette.assign(lookup.colour, lookup.colour + lookup.colours);
+    entry->colours = lookup.colours;
+    entry->pixels.assign(pixels, pixels + count);
+    const size_t size = entry->footprint();
+    if (size > budget) return;
+    const Key key = keyOf(source, count);
+    if (forget(key)) m_order.erase(std::find(m_order.begin(), m_order.end(), key));
+    // The oldest go first.
+    while (m_used + size > budget && !m_order.empty()) {
+      forget(m_order.front());
+      m_order.pop_front();
+    }
+    m_used += size;
+    m_entries.emplace(key, std::move(entry));
+    m_order.push_back(key);
+  }
+
+ private:
+  // Room for the modules of a crowded room, several times over.
+  static constexpr size_t budget = 4u << 20;
+
+  struct Key {
+    const uint8_t* bytes;
+    size_t size;
+    int32_t encoding, indexBits, indexMask, count;
+    uint64_t paletteHash;  // two palettes of one module are two entries
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& key) const {
+      size_t hash = std::hash<const void*>()(key.bytes);
+      for (size_t part : {key.size, size_t(uint32_t(key.encoding)), size_t(uint32_t(key.indexBits)),
+                          size_t(uint32_t(key.indexMask)), size_t(uint32_t(key.count)), size_t(key.paletteHash)})
+        hash = hash * 1000003u ^ part;
+      return hash;
+    }
+  };
+  struct Entry {
+    std::vector<uint8_t> bytes;
+    std::vector<int32_t> palette;
+    int32_t colours = 0;
+    std::vector<int32_t> pixels;
+    size_t footprint() const {
+      return sizeof(Entry) + bytes.size() + (palette.size() + pixels.size()) * sizeof(int32_t);
+    }
+  };
+
+  static Key keyOf(const SpritePixelSource& source, int32_t count) {
+    return {source.bytes, source.size, source.encoding, source.indexBits, source.indexMask, count, lookup.hash};
+  }
+  // Each key is in the order once, and only while it has an entry.
+  bool forget(const Key& key) {
+    const auto found = m_entries.find(key);
+    if (found == m_entries.end()) return false;
+    m_used -= found->second->footprint();
+    m_entries.erase(found);
+    return true;
+  }
+
+  std::unordered_map<Key, std::unique_ptr<Entry>, KeyHash> m_entries;
+  std::deque<Key> m_order;
+  size_t m_used = 0;
+};
+
+}  // namespace
+
+bool decodeSpritePixels(const SpritePixelSource& source, const int32_t* palette, int32_t colours, int32_t* out,
+                        int32_t count) {
+  if (count < 0 || (source.bytes == nullptr && source.size > 0)) return false;
+  lookup.prepare(palette, colours);
+  return decodeThrough(source, out, count);
+}
+
+bool decodeSpritePixelsRemembered(const SpritePixelSource& source, const int32_t* palette, int32_t colours,
+                                  int32_t* out, int32_t count) {
+  if (count < 0 || (source.bytes == nullptr && source.size > 0)) return false;
+  lookup.prepare(palette, colours);
+  thread_local RememberedDecodes remembered;
+  if (const int32_t* pixels = remembered.find(source, count)) {
+    std::copy(pixels, pixels + count, out);
+    return true;
+  }
+  if (!decodeThrough(source, out, count)) return false;
+  remembered.remember(source, out, count);
+  return true;
 }

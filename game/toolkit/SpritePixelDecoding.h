@@ -35,3 +35,11 @@ struct SpritePixelSource {
 // one of the eight or the bytes end before count pixels.
 bool decodeSpritePixels(const SpritePixelSource& source, const int32_t* palette, int32_t colours, int32_t* out,
                         int32_t count);
+
+// decodeSpritePixels, remembering what it gave: modules painted from their
+// bytes at every frame (sprites without an image cache) come from a copy
+// instead. A decode is only reused for the very same bytes, encoding and
+// palette colours, so what comes out is always what decoding would give.
+// Bounded; per thread.
+bool decodeSpritePixelsRemembered(const SpritePixelSource& source, const int32_t* palette, int32_t colours,
+                                  int32_t* out, int32_t count);

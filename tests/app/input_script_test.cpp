@@ -235,4 +235,17 @@ TEST(InputScript, AFileIsReadWhole) {
   std::filesystem::remove(path);
 }
 
+// The room read is sized by the file; one byte past 16 MB is still refused.
+TEST(InputScript, AFileOverSixteenMegabytesIsRefused) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("input-script-large-" + std::to_string(::getpid()) + ".txt");
+  std::ofstream(path) << "1 tap 5 6\n";
+  std::filesystem::resize_file(path, (16u << 20) + 1);
+  std::vector<ScriptEvent> events;
+  ScriptError error;
+  EXPECT_FALSE(readInputScript(path.string(), events, error));
+  EXPECT_EQ(error.text(), path.string() + ":0: larger than 16 MB; not a script");
+  std::filesystem::remove(path);
+}
+
 }  // namespace

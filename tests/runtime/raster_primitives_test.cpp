@@ -6,11 +6,13 @@
 #include <random>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "runtime/lcdui/raster/Blend.h"
 #include "runtime/lcdui/raster/Fill.h"
 #include "runtime/lcdui/raster/GraphicsState.h"
 #include "runtime/lcdui/raster/Line.h"
+#include "runtime/lcdui/raster/PixelRows.h"
 #include "runtime/lcdui/raster/Shapes.h"
 #include "tests/runtime/raster_test_surface.h"
 
@@ -179,6 +181,39 @@ TEST(RasterBlend, FormulasAtTheEndsAndMidpoints) {
   EXPECT_EQ(blendArgb4444(0x1234, 0x0FFF), 0x1234);
   EXPECT_EQ(blendArgb4444(0xFFFF, 0x8000), ((31 + ((0 - 31) * 136 >> 8)) << 11) | ((63 + ((0 - 63) * 136 >> 8)) << 5) |
                                                (31 + ((0 - 31) * 136 >> 8)));
+}
+
+// The row kernel takes wide steps and finishes a ragged end with eight
+// pixels that overlap its last step; every pixel must still be blended
+// exactly once, by the pixel formula, and nothing past the row touched.
+TEST(RasterBlend, Argb4444RowsMatchThePixelFormulaAtEveryLengthAndStart) {
+  struct Sources {
+    const char* name;
+    uint16_t (*make)(std::mt19937&, size_t);
+  };
+  const Sources kinds[] = {
+      {"alpha 0", [](std::mt19937& random, size_t) { return uint16_t(random() & 0x0FFF); }},
+      {"alpha 15", [](std::mt19937& random, size_t) { return uint16_t(0xF000 | (random() & 0x0FFF)); }},
+      {"one translucent colour", [](std::mt19937&, size_t) { return uint16_t(0x8369); }},
+      {"mixed", [](std::mt19937& random, size_t) { return uint16_t(random()); }},
+      {"holes and opaque runs",
+       [](std::mt19937& random, size_t k) { return uint16_t((k / 5 % 2 ? 0xF000 : 0) | (random() & 0x0FFF)); }},
+  };
+  std::mt19937 random(11);
+  constexpr size_t guard = 40;
+  for (const Sources& kind : kinds) {
+    for (size_t count = 0; count <= 100; ++count) {
+      for (size_t start = 0; start < 3; ++start) {
+        std::vector<uint16_t> source(start + count + guard), target(start + count + guard);
+        for (size_t k = 0; k < source.size(); ++k) source[k] = kind.make(random, k);
+        for (uint16_t& pixel : target) pixel = uint16_t(random());
+        std::vector<uint16_t> expected = target;
+        for (size_t k = start; k < start + count; ++k) expected[k] = blendArgb4444(target[k], source[k]);
+        blendArgb4444Pixels(target.data() + start, source.data() + start, count);
+        ASSERT_EQ(target, expected) << kind.name << ", " << count << " pixels from " << start;
+      }
+    }
+  }
 }
 
 TEST(RasterLine, OnePointAndZeroSizedRectangleSetOnePixel) {

@@ -5,6 +5,7 @@
 
 #include "runtime/lcdui/raster/Blend.h"
 #include "runtime/lcdui/raster/Clip.h"
+#include "runtime/lcdui/raster/WideVectors.h"
 
 namespace raster {
 namespace {
@@ -56,14 +57,6 @@ template <class Pixels, class Fields>
   const Pixels result = (newRed << 11) | (newGreen << 5) | newBlue;
   std::memcpy(target, &result, sizeof result);
 }
-
-// Sixteen lanes are two registers of SSE2 or NEON, one of AVX2, which x86
-// processors that have it get through a clone picked at load time.
-#if defined(__x86_64__) && !defined(__clang__)
-#define WITH_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
-#else
-#define WITH_WIDE_VECTORS
-#endif
 
 WITH_WIDE_VECTORS void blendArgbElements(uint16_t* target, const int32_t* source, size_t count) {
   size_t i = 0;

@@ -1,10 +1,12 @@
 #include "runtime/lcdui/raster/PixelRows.h"
 
+#include <cstring>
 #include <cwchar>
 
 #include "runtime/lcdui/raster/Blend.h"
 #include "runtime/lcdui/raster/EightPixels.h"
 #include "runtime/lcdui/raster/Surface.h"
+#include "runtime/lcdui/raster/WideVectors.h"
 
 namespace raster {
 namespace {
@@ -47,10 +49,46 @@ void fillPixels(uint16_t* destination, size_t count, uint16_t value) {
   if (destination != end) store(end - 8, pattern);
 }
 
-void blendArgb4444Pixels(uint16_t* destination, const uint16_t* source, size_t count) {
+// Thirty-two pixels a step (four registers of SSE2, two of AVX2, one of
+// AVX-512), each field as blendArgb4444 moves it.
+using WidePixels = uint16_t __attribute__((vector_size(64)));
+using WideFields = int16_t __attribute__((vector_size(64)));
+
+[[gnu::always_inline]] inline void blendWide(uint16_t* destination, const uint16_t* from) {
+  WidePixels sourcePixels, targetPixels;
+  std::memcpy(&sourcePixels, from, sizeof sourcePixels);
+  std::memcpy(&targetPixels, destination, sizeof targetPixels);
+  const WideFields source = WideFields(sourcePixels);
+  const WideFields target = WideFields(targetPixels);
+  const WideFields alpha = WideFields(sourcePixels >> 12) * 17;
+  const WideFields sourceRed = ((source >> 8) & 0xF) * 2;
+  const WideFields sourceGreen = ((source >> 4) & 0xF) * 4;
+  const WideFields sourceBlue = (source & 0xF) * 2;
+  const WideFields red = WideFields(targetPixels >> 11);
+  const WideFields green = (target >> 5) & 0x3F;
+  const WideFields blue = target & 0x1F;
+  const WidePixels newRed = WidePixels(red + (((sourceRed - red) * alpha) >> 8));
+  const WidePixels newGreen = WidePixels(green + (((sourceGreen - green) * alpha) >> 8));
+  const WidePixels newBlue = WidePixels(blue + (((sourceBlue - blue) * alpha) >> 8));
+  const WidePixels result = (newRed << 11) | (newGreen << 5) | newBlue;
+  std::memcpy(destination, &result, sizeof result);
+}
+
+WITH_WIDE_VECTORS void blendArgb4444Pixels(uint16_t* destination, const uint16_t* source, size_t count) {
+  if (count < 8) {
+    for (size_t i = 0; i < count; ++i) destination[i] = blendArgb4444(destination[i], source[i]);
+    return;
+  }
+  // A ragged end is the last eight pixels blended from the target as it is
+  // now, stored after the loop: the pixels it shares with the loop's last
+  // step come out the same, since each pixel's blend reads only itself.
+  const size_t whole = count & ~size_t(7);
+  EightPixels last{};
+  if (whole != count) last = blendStep(load(destination + count - 8), load(source + count - 8));
   size_t i = 0;
-  for (; i + 8 <= count; i += 8) store(destination + i, blendStep(load(destination + i), load(source + i)));
-  for (; i < count; ++i) destination[i] = blendArgb4444(destination[i], source[i]);
+  for (; i + 32 <= whole; i += 32) blendWide(destination + i, source + i);
+  for (; i != whole; i += 8) store(destination + i, blendStep(load(destination + i), load(source + i)));
+  if (whole != count) store(destination + count - 8, last);
 }
 
 }  // namespace raster

@@ -189,6 +189,53 @@ TEST(SpritePixelDecoding, EachDecodeUsesThePaletteAsItIsNow) {
   }
 }
 
+// A remembered decode is only reused for the same bytes and colours: bytes
+// or colours changed in place, two palettes taking turns, and more modules
+// than the memory holds must each give what a plain decode gives.
+TEST(SpritePixelDecoding, RememberedDecodesGiveWhatDecodingGives) {
+  std::vector<uint8_t> bytes = {0x84, 0, 1, 2, 3, 0x03, 1};  // four literals, then a run of three
+  std::vector<int32_t> first = {10, 11, 12, 13}, second = {20, 21, 22, 23};
+  constexpr int32_t count = 7;
+  auto check = [&](const char* step, const std::vector<uint8_t>& from, const std::vector<int32_t>& palette,
+                   int32_t colours) {
+    SCOPED_TRACE(step);
+    const SpritePixelSource source{from.data(), from.size(), spriteencoding::runOrLiterals, 0, 0};
+    std::vector<int32_t> plain(count + 2, -7), remembered(count + 2, -7);
+    ASSERT_TRUE(decodeSpritePixels(source, palette.data(), colours, plain.data(), count));
+    ASSERT_TRUE(decodeSpritePixelsRemembered(source, palette.data(), colours, remembered.data(), count));
+    EXPECT_EQ(remembered, plain);
+  };
+  check("first decode", bytes, first, 4);
+  check("the same again", bytes, first, 4);
+  check("another palette", bytes, second, 4);
+  check("the first palette again", bytes, first, 4);
+  check("fewer colours", bytes, first, 2);
+  first[1] = 99;
+  check("a colour changed in place", bytes, first, 4);
+  bytes[6] = 3;
+  check("a byte changed in place", bytes, first, 4);
+  const std::vector<uint8_t> moved = bytes;
+  check("the bytes elsewhere", moved, first, 4);
+  // Many big modules, each decoded twice: the oldest are let go to stay in
+  // bounds, and what is kept is still right.
+  std::vector<std::vector<uint8_t>> modules;
+  for (int m = 0; m < 300; ++m) modules.push_back({0x7F, uint8_t(m % 4), 0x7F, uint8_t((m + 1) % 4)});
+  std::vector<int32_t> plain(254), remembered(254);
+  for (int round = 0; round < 2; ++round) {
+    for (const std::vector<uint8_t>& module : modules) {
+      const SpritePixelSource source{module.data(), module.size(), spriteencoding::runOrLiterals, 0, 0};
+      ASSERT_TRUE(decodeSpritePixels(source, second.data(), 4, plain.data(), 254));
+      ASSERT_TRUE(decodeSpritePixelsRemembered(source, second.data(), 4, remembered.data(), 254));
+      ASSERT_EQ(remembered, plain);
+    }
+  }
+  // Bytes that end too soon fail as they always did, and are never kept.
+  const std::vector<uint8_t> shortBytes = {0x84, 0, 1};
+  const SpritePixelSource cut{shortBytes.data(), shortBytes.size(), spriteencoding::runOrLiterals, 0, 0};
+  for (int attempt = 0; attempt < 2; ++attempt)
+    EXPECT_FALSE(decodeSpritePixelsRemembered(cut, first.data(), 4, remembered.data(), 4));
+}
+
 // Runs of every length from 1 to 12 and two long ones, with the module
 // ending inside and right after runs: each pixel as a plain expansion gives
 // it, and nothing past the module written.
