@@ -84,11 +84,22 @@ function(quendrill_test_program name folder)
     quendrill_unoptimised(${name})
   endif()
   quendrill_batch_sources(${name})
-  math(EXPR last "${QUENDRILL_TEST_SHARDS} - 1")
+  # A program of long tests may ask for more shards (<name>_shards), and one
+  # that takes long in all may be started first (<name>_cost: CTest runs the
+  # costliest first when it has no timings of its own yet, as on a clean clone).
+  set(shards ${QUENDRILL_TEST_SHARDS})
+  if(DEFINED ${name}_shards)
+    set(shards ${${name}_shards})
+  endif()
+  set(cost 0)
+  if(DEFINED ${name}_cost)
+    set(cost ${${name}_cost})
+  endif()
+  math(EXPR last "${shards} - 1")
   foreach(index RANGE ${last})
     add_test(NAME ${name}.shard${index} COMMAND ${name} --gtest_brief=1)
     set_tests_properties(${name}.shard${index} PROPERTIES
-      LABELS ${folder}
-      ENVIRONMENT "GTEST_TOTAL_SHARDS=${QUENDRILL_TEST_SHARDS};GTEST_SHARD_INDEX=${index}")
+      LABELS ${folder} COST ${cost}
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
   endforeach()
 endfunction()

@@ -20,8 +20,10 @@ esac
 if command -v ccache >/dev/null; then
   options+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
-  # The game library's precompiled header is cached too.
+  # The game library's precompiled header is cached too, and the units that
+  # use it hash the checksum written beside it (see game/CMakeLists.txt).
   export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+  export CCACHE_PCH_EXTSUM=1
   export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
 fi
 
