@@ -2,25 +2,15 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
-#include <type_traits>
 
+#include "tools/writers/SpriteCheck.h"
 #include "tools/writers/SpriteWriter.h"
 
 namespace tools {
 
 namespace {
 
-// Checks run per pixel and per byte: a message is only built for a failure,
-// given either as text or as a function that makes it.
-template <class Message>
-void need(bool ok, Message&& what) {
-  if (ok) [[likely]]
-    return;
-  if constexpr (std::is_invocable_v<Message>)
-    throw std::runtime_error("sprite: " + std::string(what()));
-  else
-    throw std::runtime_error("sprite: " + std::string(what));
-}
+using spritecheck::need;
 
 int indexBitsFor(int colours) {
   int bits = 0;

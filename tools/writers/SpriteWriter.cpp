@@ -3,11 +3,11 @@
 #include <climits>
 #include <stdexcept>
 #include <string>
-#include <type_traits>
 #include <utility>
 
 #include "game/toolkit/SpriteLimits.h"
 #include "tools/writers/LittleEndianWriter.h"
+#include "tools/writers/SpriteCheck.h"
 
 namespace tools {
 
@@ -19,17 +19,7 @@ constexpr uint32_t moduleXYBytes = 0x2, moduleSizeShorts = 0x10, moduleXYShorts 
 constexpr int maxIndex = spritelimit::maxIndex;
 constexpr int minEntryBytes = spritelimit::minEntryBytes;
 
-// Checks run per pixel and per byte: a message is only built for a failure,
-// given either as text or as a function that makes it.
-template <class Message>
-void need(bool ok, Message&& what) {
-  if (ok) [[likely]]
-    return;
-  if constexpr (std::is_invocable_v<Message>)
-    throw std::runtime_error("sprite: " + std::string(what()));
-  else
-    throw std::runtime_error("sprite: " + std::string(what));
-}
+using spritecheck::need;
 
 // Writes that refuse a value the field cannot hold.
 class LittleEndian {

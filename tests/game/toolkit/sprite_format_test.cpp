@@ -409,35 +409,47 @@ TEST_F(SpriteFormatTest, ReferencesToMissingEntriesAreRefused) {
   }
 }
 
-TEST_F(SpriteFormatTest, TheWriterRefusesWhatTheReaderWould) {
+TEST_F(SpriteFormatTest, TheWriterRefusesWhatTheReaderWouldNamingTheFault) {
+  // Messages are built only when a check fails: each still names its value.
+  const auto refusal = [](const SpriteDescription& sprite) -> std::string {
+    try {
+      tools::writeSprite(sprite);
+    } catch (const std::runtime_error& error) {
+      return error.what();
+    }
+    return "written";
+  };
   SpriteDescription tooManyModules;
   tooManyModules.modules.resize(1025, imageModule(1, 1));
-  EXPECT_THROW(tools::writeSprite(tooManyModules), std::runtime_error);
+  EXPECT_EQ(refusal(tooManyModules), "sprite: more than 1024 modules");
   SpriteDescription bigModule;
   bigModule.flags = 0x1000010;
   bigModule.modules = {imageModule(161, 128)};
   bigModule.palettes = {{0xFF000000}};
-  EXPECT_THROW(tools::writeSprite(bigModule), std::runtime_error);
+  EXPECT_EQ(refusal(bigModule), "sprite: module 0 larger than 20480 pixels");
   bigModule.modules = {imageModule(160, 128)};
   bigModule.flags |= 0x80;
   EXPECT_NO_THROW(tools::writeSprite(bigModule));
   SpriteDescription tooManyPalettes = bigModule;
   tooManyPalettes.palettes.assign(17, {0xFF000000});
-  EXPECT_THROW(tools::writeSprite(tooManyPalettes), std::runtime_error);
+  EXPECT_EQ(refusal(tooManyPalettes), "sprite: 1 to 16 palettes");
+  SpriteDescription pastThePalette = bigModule;
+  pastThePalette.modules[0].indices[5] = 1;
+  EXPECT_EQ(refusal(pastThePalette), "sprite: module 0 index past the palette");
   SpriteDescription narrowOffset;
   narrowOffset.modules = {imageModule(1, 1)};
   narrowOffset.frames.resize(1);
   narrowOffset.frames[0].modules = {{0, 200, 0, 0, 0}};
-  EXPECT_THROW(tools::writeSprite(narrowOffset), std::runtime_error);
+  EXPECT_EQ(refusal(narrowOffset), "sprite: frame-module x 200 does not fit a byte");
   SpriteDescription wideRect = sampleSprite(0x1000);
   wideRect.frames[0].modules[1].y = 127;  // y -127..152: 279 high, past a byte
   wideRect.frames[0].modules[0].y = -127;
-  EXPECT_THROW(tools::writeSprite(wideRect), std::runtime_error);
+  EXPECT_EQ(refusal(wideRect), "sprite: frame 0 measures past the byte form of frame rects (flag 0x400)");
   SpriteDescription longFrame;
   longFrame.modules = {imageModule(1, 1)};
   longFrame.frames.resize(1);
   longFrame.frames[0].modules.resize(256);
-  EXPECT_THROW(tools::writeSprite(longFrame), std::runtime_error);
+  EXPECT_EQ(refusal(longFrame), "sprite: more than 255 modules in a frame");
 }
 
 }  // namespace
