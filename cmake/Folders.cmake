@@ -32,6 +32,9 @@ function(quendrill_batch_sources target)
     get_filename_component(folder "${relative}" DIRECTORY)
     get_filename_component(extension "${relative}" LAST_EXT)
     string(MAKE_C_IDENTIFIER "${folder}" group)
+    if(relative IN_LIST QUENDRILL_OPTIMISED_TESTS)
+      string(APPEND group "_optimised")
+    endif()
     if(NOT DEFINED count_${group})
       set(count_${group} 0)
     endif()
@@ -50,6 +53,9 @@ function(quendrill_batch_sources target)
     # Rewritten only when its list changes, so a new configure rebuilds nothing.
     file(CONFIGURE OUTPUT "${file}" CONTENT "${content_${name}}")
     target_sources(${target} PRIVATE "${file}")
+    if(name MATCHES "_optimised_")
+      quendrill_keep_optimised("${file}" ${target})
+    endif()
   endforeach()
 endfunction()
 
@@ -70,6 +76,20 @@ function(quendrill_unoptimised target)
   target_compile_options(${target} PRIVATE -O0)
 endfunction()
 
+# The runtime's collector tests count on a stack free of stale pointers to
+# the objects they expect collected, which only optimised code gives: these
+# test sources keep the build's level (they are batched apart).
+set(QUENDRILL_OPTIMISED_TESTS
+  tests/runtime/gc_collector_test.cpp
+  tests/runtime/gc_exhaustion_test.cpp
+  tests/runtime/gc_reachability_test.cpp
+  tests/runtime/gc_reference_fields_test.cpp
+  tests/runtime/thread_table_test.cpp)
+function(quendrill_keep_optimised source target)
+  set_source_files_properties("${source}" TARGET_DIRECTORY ${target} PROPERTIES
+    COMPILE_OPTIONS "$<IF:$<CONFIG:Release>,-O2,-O1>")
+endfunction()
+
 # One GoogleTest program per top-level folder, labelled with the folder. CTest
 # runs each program as a few shards (one process each): starting a process per
 # test costs more than most tests, above all under the sanitizers.
@@ -78,12 +98,16 @@ function(quendrill_test_program name folder)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp")
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARGN} test_support GTest::gtest GTest::gmock Threads::Threads)
-  # The runtime's collector tests count on a stack free of stale pointers to
-  # the objects they expect collected, which only optimised code gives.
-  if(NOT folder STREQUAL "runtime")
-    quendrill_unoptimised(${name})
-  endif()
+  quendrill_unoptimised(${name})
   quendrill_batch_sources(${name})
+  # Those compiled alone (or with batching off) are kept optimised one by one.
+  foreach(source ${sources})
+    file(RELATIVE_PATH relative "${CMAKE_SOURCE_DIR}" "${source}")
+    if(relative IN_LIST QUENDRILL_OPTIMISED_TESTS AND
+       (NOT QUENDRILL_UNITY OR relative IN_LIST QUENDRILL_UNITY_EXCLUSIONS))
+      quendrill_keep_optimised("${source}" ${name})
+    endif()
+  endforeach()
   # A program of long tests may ask for more shards (<name>_shards), and one
   # that takes long in all may be started first (<name>_cost: CTest runs the
   # costliest first when it has no timings of its own yet, as on a clean clone).
