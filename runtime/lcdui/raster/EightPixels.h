@@ -20,21 +20,31 @@ inline EightPixels load(const uint16_t* at) {
 
 inline void store(uint16_t* at, EightPixels pixels) { std::memcpy(at, &pixels, sizeof pixels); }
 
-// The products (s - d) * a stay within +-63 * 255, so 16-bit lanes hold them.
+// blendArgb4444 on a register of any width, into the target in place:
+// Pixels holds unsigned 16-bit lanes, Fields the same lanes signed. (Taken
+// by reference, so that registers wider than the build's never pass by
+// value.) The products (s - d) * a stay within +-63 * 255, so 16-bit lanes
+// hold them.
+template <class Pixels, class Fields>
+[[gnu::always_inline]] inline void blendLanes(Pixels& targetPixels, const Pixels& sourcePixels) {
+  const Fields source = Fields(sourcePixels);
+  const Fields target = Fields(targetPixels);
+  const Fields alpha = ((source >> 12) & 0xF) * 17;
+  const Fields sourceRed = ((source >> 8) & 0xF) * 2;
+  const Fields sourceGreen = ((source >> 4) & 0xF) * 4;
+  const Fields sourceBlue = (source & 0xF) * 2;
+  const Fields red = (target >> 11) & 0x1F;
+  const Fields green = (target >> 5) & 0x3F;
+  const Fields blue = target & 0x1F;
+  const Pixels newRed = Pixels(red + (((sourceRed - red) * alpha) >> 8));
+  const Pixels newGreen = Pixels(green + (((sourceGreen - green) * alpha) >> 8));
+  const Pixels newBlue = Pixels(blue + (((sourceBlue - blue) * alpha) >> 8));
+  targetPixels = (newRed << 11) | (newGreen << 5) | newBlue;
+}
+
 inline EightPixels blendStep(EightPixels targetPixels, EightPixels sourcePixels) {
-  const EightFields source = EightFields(sourcePixels);
-  const EightFields target = EightFields(targetPixels);
-  const EightFields alpha = ((source >> 12) & 0xF) * 17;
-  const EightFields sourceRed = ((source >> 8) & 0xF) * 2;
-  const EightFields sourceGreen = ((source >> 4) & 0xF) * 4;
-  const EightFields sourceBlue = (source & 0xF) * 2;
-  const EightFields red = (target >> 11) & 0x1F;
-  const EightFields green = (target >> 5) & 0x3F;
-  const EightFields blue = target & 0x1F;
-  const EightPixels newRed = EightPixels(red + (((sourceRed - red) * alpha) >> 8));
-  const EightPixels newGreen = EightPixels(green + (((sourceGreen - green) * alpha) >> 8));
-  const EightPixels newBlue = EightPixels(blue + (((sourceBlue - blue) * alpha) >> 8));
-  return (newRed << 11) | (newGreen << 5) | newBlue;
+  blendLanes<EightPixels, EightFields>(targetPixels, sourcePixels);
+  return targetPixels;
 }
 
 // Eight source pixels ending at `last`, in reverse order: the four pixel

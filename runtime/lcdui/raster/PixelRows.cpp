@@ -50,28 +50,16 @@ void fillPixels(uint16_t* destination, size_t count, uint16_t value) {
 }
 
 // Thirty-two pixels a step (four registers of SSE2, two of AVX2, one of
-// AVX-512), each field as blendArgb4444 moves it.
+// AVX-512).
 using WidePixels = uint16_t __attribute__((vector_size(64)));
 using WideFields = int16_t __attribute__((vector_size(64)));
 
 [[gnu::always_inline]] inline void blendWide(uint16_t* destination, const uint16_t* from) {
-  WidePixels sourcePixels, targetPixels;
-  std::memcpy(&sourcePixels, from, sizeof sourcePixels);
-  std::memcpy(&targetPixels, destination, sizeof targetPixels);
-  const WideFields source = WideFields(sourcePixels);
-  const WideFields target = WideFields(targetPixels);
-  const WideFields alpha = WideFields(sourcePixels >> 12) * 17;
-  const WideFields sourceRed = ((source >> 8) & 0xF) * 2;
-  const WideFields sourceGreen = ((source >> 4) & 0xF) * 4;
-  const WideFields sourceBlue = (source & 0xF) * 2;
-  const WideFields red = WideFields(targetPixels >> 11);
-  const WideFields green = (target >> 5) & 0x3F;
-  const WideFields blue = target & 0x1F;
-  const WidePixels newRed = WidePixels(red + (((sourceRed - red) * alpha) >> 8));
-  const WidePixels newGreen = WidePixels(green + (((sourceGreen - green) * alpha) >> 8));
-  const WidePixels newBlue = WidePixels(blue + (((sourceBlue - blue) * alpha) >> 8));
-  const WidePixels result = (newRed << 11) | (newGreen << 5) | newBlue;
-  std::memcpy(destination, &result, sizeof result);
+  WidePixels source, target;
+  std::memcpy(&source, from, sizeof source);
+  std::memcpy(&target, destination, sizeof target);
+  blendLanes<WidePixels, WideFields>(target, source);
+  std::memcpy(destination, &target, sizeof target);
 }
 
 WITH_WIDE_VECTORS void blendArgb4444Pixels(uint16_t* destination, const uint16_t* source, size_t count) {
