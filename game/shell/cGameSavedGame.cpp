@@ -10,6 +10,11 @@
 // exist), and the log names that file. Every save looks at the record it
 // replaces, so one the start could not copy is copied then, or that save
 // is not written.
+//
+// No other store of the game shares the saved game's files, so an owner file
+// that names another store sharing them is damage: the store is opened all
+// the same (its record read or kept aside as any other), and the next save
+// writes the owner file anew.
 #include <algorithm>
 #include <string>
 
@@ -40,6 +45,10 @@ constexpr int32_t maxKeptCopies = 100;
 cGameSaveStatics& save() { return shellStatics().cGameSave; }
 
 String* storeName() { return stringLiteral(static_cast<int32_t>(LiteralId::savedGameStore)); }
+
+javax_microedition_rms_RecordStore* openGameStore(String* name, bool create) {
+  return javax_microedition_rms_RecordStore::openOwnRecordStore(name, create);
+}
 
 // The game's catch of any exception around a record-store call.
 bool takeException() { return takePendingException(classid::java_lang_Exception); }
@@ -80,7 +89,7 @@ enum class KeptAside { copied, nothingToKeep, failed };
 // <store>-refused-<n> none of whose files exist, so that the copy lands
 // exactly where the log says; keptFile names its record file.
 KeptAside keepRecordAside(int32_t id, std::string& keptFile) {
-  javax_microedition_rms_RecordStore* source = javax_microedition_rms_RecordStore::openRecordStore(storeName(), false);
+  javax_microedition_rms_RecordStore* source = openGameStore(storeName(), false);
   if (takePendingException(classid::javax_microedition_rms_RecordStoreNotFoundException)) {
     return KeptAside::nothingToKeep;
   }
@@ -193,7 +202,7 @@ SaveResult writeFirstRecord(String* name, ByteArray* data, int32_t offset, int32
 // Makes room for record 1 in a store that lacks it: every record it holds
 // is kept aside, then the store is emptied, so that ids count from 1 again.
 void clearStoreWithoutRecordOne(String* name) {
-  javax_microedition_rms_RecordStore* store = javax_microedition_rms_RecordStore::openRecordStore(name, false);
+  javax_microedition_rms_RecordStore* store = openGameStore(name, false);
   if (takeException() || store == nullptr) return;
   javax_microedition_rms_RecordEnumeration* records = store->enumerateRecords(nullptr, nullptr, false);
   if (takeException() || records == nullptr) return;
@@ -208,7 +217,9 @@ void clearStoreWithoutRecordOne(String* name) {
     }
     if (kept == KeptAside::copied) debugLog("cGame: record %d of the saved-game store is kept as %s", id, keptFile.c_str());
   }
-  javax_microedition_rms_RecordStore::deleteRecordStore(name);
+  // What deleteRecordStore does, on this opening: that one would refuse a
+  // damaged owner file.
+  store->deleteAllRecords();
   takeException();
 }
 
@@ -291,7 +302,7 @@ void cGame::resetSettings() {
 }
 
 void cGame::openStore(String* name) {
-  save().openStore = javax_microedition_rms_RecordStore::openRecordStore(name, true);
+  save().openStore = openGameStore(name, true);
 }
 
 void cGame::closeStore() {

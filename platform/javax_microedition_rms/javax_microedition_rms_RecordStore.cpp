@@ -103,11 +103,34 @@ std::vector<uint8_t> utf16BigEndian(const std::u16string& text) {
   return bytes;
 }
 
+std::u16string fromUtf16BigEndian(const std::vector<uint8_t>& bytes) {
+  std::u16string text;
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) text += static_cast<char16_t>(bytes[i] << 8 | bytes[i + 1]);
+  return text;
+}
+
+bool forbiddenInFileNames(char16_t c) {
+  return c == u'/' || c == u':' || c == u'*' || c == u'?' || c == u'<' || c == u'>' || c == u'|';
+}
+
+// True when two store names lead to the same files: each character as the
+// file system sees it (indexPathOf, then recordStoreDevicePath) is the same.
+bool nameTheSameFiles(const std::u16string& one, const std::u16string& other) {
+  const auto fileForm = [](char16_t c) {
+    if (forbiddenInFileNames(c)) c = u'_';
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+    return static_cast<char16_t>(c & 0xFF);
+  };
+  return one.size() == other.size() &&
+         std::equal(one.begin(), one.end(), other.begin(), [&](char16_t a, char16_t b) { return fileForm(a) == fileForm(b); });
+}
+
 enum class Owner { none, thisName, otherName };
 
 // Who owns the files at an index path, by its owner file. An owner file that
-// cannot be read does not lock the player out of a saved game: it counts as
-// none and is written anew by the next change.
+// cannot be read, or that names a store whose files lie elsewhere (no store
+// writes such a one), does not lock the player out of a saved game: it
+// counts as none and is written anew by the next change.
 Owner ownerOf(const std::u16string& ownerPath, const std::u16string& name) {
   const WholeFile owner = readWholeDeviceFile(ownerPath, maxOwnerBytes);
   if (owner.state == WholeFile::State::missing) return Owner::none;
@@ -115,7 +138,15 @@ Owner ownerOf(const std::u16string& ownerPath, const std::u16string& name) {
     debugLog("RecordStore: owner file %s is unreadable and will be written anew", printableDevicePath(ownerPath).c_str());
     return Owner::none;
   }
-  return owner.bytes == utf16BigEndian(name) ? Owner::thisName : Owner::otherName;
+  if (owner.bytes == utf16BigEndian(name)) return Owner::thisName;
+  const std::u16string named = fromUtf16BigEndian(owner.bytes);
+  if (!nameTheSameFiles(named, name)) {
+    debugLog("RecordStore: owner file %s names \"%s\", whose files lie elsewhere; it is damaged and will be written "
+             "anew",
+             printableDevicePath(ownerPath).c_str(), printableDevicePath(named).c_str());
+    return Owner::none;
+  }
+  return Owner::otherName;
 }
 
 // An index path of the form <store><suffix><infix><digits><suffix> is also
@@ -169,7 +200,7 @@ std::u16string indexPathOf(const NameParts& parts, const std::u16string& name, c
                             : programFilesFolder() + parts.separator + vendor + parts.separator + suite;
   full += parts.separator + parts.prefix + name + parts.suffix;
   for (char16_t& c : full) {
-    if (c == u'/' || c == u':' || c == u'*' || c == u'?' || c == u'<' || c == u'>' || c == u'|') c = u'_';
+    if (forbiddenInFileNames(c)) c = u'_';
   }
   return full;
 }
@@ -191,7 +222,12 @@ RecordStore* RecordStore::openRecordStore(String* name, String* vendor, String* 
   return open(name, vendor, suite, false);
 }
 
-RecordStore* RecordStore::open(String* name, String* vendor, String* suite, bool create) {
+RecordStore* RecordStore::openOwnRecordStore(String* name, bool createIfNecessary) {
+  String* defaultVendor = literal(LiteralId::recordStoreDefaultVendor);
+  return open(name, defaultVendor, defaultVendor, createIfNecessary, true);
+}
+
+RecordStore* RecordStore::open(String* name, String* vendor, String* suite, bool create, bool takesName) {
   if (name == nullptr) {
     logFailedCheck("NullPointer");
     throwNew<javax_microedition_rms_RecordStoreException>();
@@ -234,11 +270,16 @@ RecordStore* RecordStore::open(String* name, String* vendor, String* suite, bool
     return nullptr;
   }
   const Owner owner = ownerOf(*device + deviceForm(ownerSuffix), nameText);
-  if (owner == Owner::otherName) {
+  if (owner == Owner::otherName && !takesName) {
     debugLog("RecordStore: %s belongs to a store of another name (case or a character made '_'); refused",
              printableDevicePath(*device).c_str());
     raise<javax_microedition_rms_RecordStoreException>(LiteralId::recordStoreNameTaken);
     return nullptr;
+  }
+  if (owner == Owner::otherName) {
+    debugLog("RecordStore: %s belongs to a store of another name (case or a character made '_'), which the program "
+             "does not have; opened as %s, whose first change takes the name",
+             printableDevicePath(*device).c_str(), printableDevicePath(nameText).c_str());
   }
 
   // A process killed while it replaced one of the store's files left its
@@ -265,6 +306,7 @@ RecordStore* RecordStore::open(String* name, String* vendor, String* suite, bool
   }
   if (raised()) return nullptr;
   store->ownerRecorded = owner == Owner::thisName;
+  store->takesName = takesName;
   return store;
 }
 
@@ -437,15 +479,19 @@ bool RecordStore::recordOwner() {
   const std::u16string ownerPath = ownerDevicePath();
   const std::u16string nameText = textOf(name);
   const Owner owner = ownerPath.empty() ? Owner::otherName : ownerOf(ownerPath, nameText);
-  if (owner == Owner::otherName) {
+  if (owner == Owner::otherName && !takesName) {
     debugLog("RecordStore %s: taken by a store of another name meanwhile; not written",
              printableDevicePath(indexDevicePath()).c_str());
     raise<javax_microedition_rms_RecordStoreException>(LiteralId::recordStoreNameTaken);
     return false;
   }
-  if (owner == Owner::none && !replaceDeviceFile(ownerPath, utf16BigEndian(nameText))) {
+  if (owner != Owner::thisName && !replaceDeviceFile(ownerPath, utf16BigEndian(nameText))) {
     raise<javax_microedition_rms_RecordStoreException>(LiteralId::recordStoreWriteFailed);
     return false;
+  }
+  if (owner == Owner::otherName) {
+    debugLog("RecordStore %s: the owner file names %s now", printableDevicePath(indexDevicePath()).c_str(),
+             printableDevicePath(nameText).c_str());
   }
   ownerRecorded = true;
   return true;

@@ -19,7 +19,9 @@
 //
 // Two names that would share files (they differ in case or in a character
 // that becomes '_') are told apart by an owner file beside the index that
-// holds the name which first wrote the store; any other name is refused.
+// holds the name which first wrote the store; any other name is refused
+// (unless opened by openOwnRecordStore). An owner file naming a store whose
+// files lie elsewhere is damaged: no store writes one.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -53,6 +55,11 @@ class javax_microedition_rms_RecordStore : public Object {
   // Program Files, which the file system refuses unless it is the install
   // folder.
   static javax_microedition_rms_RecordStore* openRecordStore(String* name, String* vendor, String* suite);
+  // openRecordStore(name, create) for a program that knows none of its other
+  // stores shares this one's files: an owner file naming another store of
+  // these files is taken for a damaged one (logged), and the store's first
+  // change writes it anew with name.
+  static javax_microedition_rms_RecordStore* openOwnRecordStore(String* name, bool createIfNecessary);
   // Deletes every record and empties the index; the files stay, so the store
   // still exists, with no records and ids counting from 1 again.
   static void deleteRecordStore(String* name);
@@ -117,13 +124,15 @@ class javax_microedition_rms_RecordStore : public Object {
   int64_t seenIndexDigest;  // of the index file as last read or written; 0: none
   bool indexStale;          // this object holds changes the index file lacks
   bool ownerRecorded;       // the owner file is known to hold name
+  bool takesName;           // opened by openOwnRecordStore
 
   // Position of id in the list, or -1.
   int32_t positionOf(int32_t id);
 
  private:
   // The store's core open; null with the exception pending on failure.
-  static javax_microedition_rms_RecordStore* open(String* name, String* vendor, String* suite, bool create);
+  static javax_microedition_rms_RecordStore* open(String* name, String* vendor, String* suite, bool create,
+                                                  bool takesName = false);
   // Takes the index (or what the record files show) into the object; false
   // with RecordStoreException pending when the heap cannot hold it.
   bool loadIndex();

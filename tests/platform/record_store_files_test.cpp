@@ -220,6 +220,36 @@ TEST_F(RecordStoreFilesTest, NamesThatShareTheFilesOfAnotherStoreAreRefused) {
   EXPECT_EQ(contentsOf(u"slot:1"), (StoreContents{true, 1, {{1, "mine"}}}));
 }
 
+// A program that knows no other store of its own shares these files opens
+// them under its name all the same: reading changes nothing, the first
+// change takes the name, and from then on the other name is the refused one.
+TEST_F(RecordStoreFilesTest, AnOwnOpeningTakesTheNameOfTheSameFilesAtItsFirstChange) {
+  RecordStore* first = keep(0, open(u"slot:1"));
+  add(first, "mine");
+  const std::string firstOwner = readData("rms_slot_1.db.owner");
+
+  wince::LogCapture log;
+  RecordStore* own = keep(1, RecordStore::openOwnRecordStore(newObject<String>(u"SLOT?1"), false));
+  ASSERT_NE(own, nullptr);
+  EXPECT_TRUE(log.contains("which the program does not have; opened as SLOT?1")) << log.text();
+  EXPECT_EQ(textOf(own->getRecord(1)), "mine");
+  own->closeRecordStore();
+  EXPECT_EQ(takePending(), -1);
+  EXPECT_EQ(readData("rms_slot_1.db.owner"), firstOwner);
+
+  set(own, 1, "ours");
+  EXPECT_EQ(takePending(), -1);
+  EXPECT_TRUE(log.contains("the owner file names SLOT?1 now")) << log.text();
+  EXPECT_EQ(readData("rms_slot_1.db.owner"), bytesOf({0, 'S', 0, 'L', 0, 'O', 0, 'T', 0, '?', 0, '1'}));
+  EXPECT_EQ(open(u"slot:1", false), nullptr);
+  EXPECT_EQ(takePending(), classid::javax_microedition_rms_RecordStoreException);
+  EXPECT_EQ(contentsOf(u"SLOT?1"), (StoreContents{true, 1, {{1, "ours"}}}));
+
+  // No store, no opening: as openRecordStore.
+  EXPECT_EQ(RecordStore::openOwnRecordStore(newObject<String>(u"none"), false), nullptr);
+  EXPECT_EQ(takePending(), classid::javax_microedition_rms_RecordStoreNotFoundException);
+}
+
 TEST_F(RecordStoreFilesTest, AStoreFromBeforeOwnerFilesIsTakenByTheFirstNameThatChangesIt) {
   writeData("rms_save.db", indexBytes(1, {1}));
   writeData("rms_save.db.rec1.db", "old game");

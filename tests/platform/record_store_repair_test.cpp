@@ -133,6 +133,37 @@ TEST_F(RecordStoreRepairTest, AnOwnerFileThatCannotBeReadDoesNotLockTheStoreAway
   EXPECT_EQ(contentsOf(u"save"), (StoreContents{true, 1, {{1, "later game"}}}));
 }
 
+// Only a name that leads to these files writes their owner file: one naming
+// any other is damaged, and is taken as an unreadable one.
+TEST_F(RecordStoreRepairTest, AnOwnerFileNamingAStoreWhoseFilesLieElsewhereDoesNotLockTheStoreAway) {
+  const struct {
+    const char* what;
+    std::string owner;
+  } cases[] = {
+      {"empty", ""},
+      {"one bit of a letter flipped", bytesOf({0, 's', 0, 'a', 0, 'v', 0, 'g'})},
+      {"a character more", bytesOf({0, 's', 0, 'a', 0, 'v', 0, 'e', 0, 's'})},
+      {"a character whose low byte is 0", bytesOf({0, 's', 1, 0, 0, 'v', 0, 'e'})},
+      {"another store's owner file copied over", bytesOf({0, 'c', 0, 'o', 0, 'p', 0, 'y'})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(data);
+    writeData("rms_save.db", indexBytes(1, {1}));
+    writeData("rms_save.db.rec1.db", "game");
+    writeData("rms_save.db.owner", c.owner);
+    wince::LogCapture log;
+    RecordStore* store = keep(0, open(u"save", false));
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(log.contains("whose files lie elsewhere; it is damaged and will be written anew")) << log.text();
+    EXPECT_EQ(textOf(store->getRecord(1)), "game");
+    set(store, 1, "later game");
+    EXPECT_EQ(takePending(), -1);
+    EXPECT_EQ(readData("rms_save.db.owner"), bytesOf({0, 's', 0, 'a', 0, 'v', 0, 'e'}));
+    EXPECT_EQ(contentsOf(u"save"), (StoreContents{true, 1, {{1, "later game"}}}));
+  }
+}
+
 TEST_F(RecordStoreRepairTest, ANextIdAtTheLimitOfAnIntIsLoweredSoTheNextIdStillFits) {
   const struct {
     const char* what;

@@ -1,6 +1,6 @@
 // The saved game over damaged store folders: an index that disagrees with
-// the record files, a record the start cannot read, leftovers where a kept
-// copy would go. Each case checks what is on disk after the next save and
+// the record files, an owner file that names another store, a record the
+// start cannot read, leftovers where a kept copy would go. Each case checks what is on disk after the next save and
 // what the log says: progress the game did not read is never overwritten
 // without a copy, and every copy is the file the log names.
 #include <gtest/gtest.h>
@@ -46,6 +46,16 @@ std::string indexBytes(int32_t nextId, const std::vector<int32_t>& ids) {
   return out;
 }
 
+// An owner file: the store's name, UTF-16 big-endian.
+std::string ownerBytes(const std::u16string& name) {
+  std::string out;
+  for (const char16_t c : name) {
+    out += static_cast<char>(c >> 8);
+    out += static_cast<char>(c & 0xFF);
+  }
+  return out;
+}
+
 class SavedGameDamageTest : public ShellRuntimeFixture {
  protected:
   void writeData(const std::string& name, const std::string& bytes) {
@@ -79,6 +89,25 @@ class SavedGameDamageTest : public ShellRuntimeFixture {
     saved().chaptersOpen = -1;
     cGame::loadSettings();
     return saved().chaptersOpen;
+  }
+  // The copies of refused records are exactly kept, byte for byte, and a
+  // copy of a game of this version puts it back when copied over record 1.
+  void expectKeptCopies(const std::map<std::string, std::string>& kept) {
+    std::vector<std::string> copies;
+    for (const auto& [name, bytes] : kept) {
+      copies.push_back(name);
+      EXPECT_EQ(readData(name), bytes) << name;
+    }
+    std::vector<std::string> recordsOfCopies;
+    for (const std::string& name : dataFilesStartingWith("rms_quendrill-refused-")) {
+      if (name.find(".rec") != std::string::npos) recordsOfCopies.push_back(name);
+    }
+    EXPECT_EQ(recordsOfCopies, copies);
+    for (const auto& [name, bytes] : kept) {
+      if (bytes.size() != 35 || bytes[0] != 6) continue;
+      fs::copy_file(dataFile(name), dataFile(recordFile), fs::copy_options::overwrite_existing);
+      EXPECT_EQ(chaptersAtTheNextStart(), bytes[7]);
+    }
   }
 };
 
@@ -127,22 +156,69 @@ TEST_F(SavedGameDamageTest, AStoreWhoseIndexDisagreesWithItsFilesKeepsTheProgres
     for (const std::string& fragment : c.logged) EXPECT_TRUE(log.contains(fragment)) << fragment << "\n" << log.text();
     EXPECT_FALSE(log.contains("failed again")) << log.text();
     EXPECT_EQ(chaptersAtTheNextStart(), 8);
+    expectKeptCopies(c.kept);
+  }
+}
 
-    std::vector<std::string> copies;
-    for (const auto& [name, bytes] : c.kept) {
-      copies.push_back(name);
-      EXPECT_EQ(readData(name), bytes) << name;
-    }
-    std::vector<std::string> recordsOfCopies;
-    for (const std::string& name : dataFilesStartingWith("rms_quendrill-refused-")) {
-      if (name.find(".rec") != std::string::npos) recordsOfCopies.push_back(name);
-    }
-    EXPECT_EQ(recordsOfCopies, copies);
-    // Copying a kept file over record 1 puts that game back.
-    for (const auto& [name, bytes] : c.kept) {
-      fs::copy_file(dataFile(name), dataFile(recordFile), fs::copy_options::overwrite_existing);
-      EXPECT_EQ(chaptersAtTheNextStart(), bytes[7]);
-    }
+// The owner file beside the index holds the name of the store that wrote
+// it. No other store of the game shares these files, so one naming another
+// store is damage: a record the game can use is read, any other is kept
+// aside before a save replaces it, and every save reaches the disk.
+TEST_F(SavedGameDamageTest, AnOwnerFileNamingAnotherStoreNeitherHidesTheProgressNorStopsTheSaves) {
+  std::string otherVersion = progressRecord(6);
+  otherVersion[0] = 5;
+  const std::map<std::string, std::string> fiveChapters = {{indexFile, indexBytes(1, {1})},
+                                                           {recordFile, progressRecord(5)}};
+  const struct {
+    const char* what;
+    std::string owner;
+    std::map<std::string, std::string> files;
+    int32_t loaded;
+    std::map<std::string, std::string> kept;
+    std::vector<std::string> logged;
+  } cases[] = {
+      {"'u' made 'U'", ownerBytes(u"qUendrill"), fiveChapters, 5, {}, {"belongs to a store of another name"}},
+      {"'u' given a high byte", ownerBytes(u"q\u0175endrill"), fiveChapters, 5, {}, {"belongs to a store of another name"}},
+      {"'q' made 'p': a name whose files lie elsewhere",
+       ownerBytes(u"puendrill"),
+       fiveChapters,
+       5,
+       {},
+       {"names \"puendrill\", whose files lie elsewhere"}},
+      {"emptied", "", fiveChapters, 5, {}, {"whose files lie elsewhere"}},
+      {"upper-cased over a record of another version",
+       ownerBytes(u"QUENDRILL"),
+       {{indexFile, indexBytes(1, {1})}, {recordFile, otherVersion}},
+       0,
+       {{keptCopyFile(1), otherVersion}},
+       {"belongs to a store of another name", "is refused; kept as " + keptCopyFile(1)}},
+      {"'u' made 'U' and the index lost",
+       ownerBytes(u"qUendrill"),
+       {{recordFile, progressRecord(4)}},
+       4,
+       {},
+       {"belongs to a store of another name", "no index; 1 records taken"}},
+      {"'u' made 'U' and the index names only record 2, which holds another game",
+       ownerBytes(u"qUendrill"),
+       {{indexFile, indexBytes(2, {2})}, {"rms_quendrill.db.rec2.db", progressRecord(4)}},
+       0,
+       {{keptCopyFile(1), progressRecord(4)}},
+       {"record 2 of the saved-game store is kept as " + keptCopyFile(1), "the save is written on the second try"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(m_folders.data);
+    for (const auto& [name, bytes] : c.files) writeData(name, bytes);
+    writeData("rms_quendrill.db.owner", c.owner);
+    wince::LogCapture log;
+    EXPECT_EQ(startThenSaveEightChapters(), c.loaded);
+    EXPECT_EQ(readData(recordFile), progressRecord(8));
+    EXPECT_EQ(readData("rms_quendrill.db.owner"), ownerBytes(u"quendrill"));
+    for (const std::string& fragment : c.logged) EXPECT_TRUE(log.contains(fragment)) << fragment << "\n" << log.text();
+    EXPECT_FALSE(log.contains("could not be kept aside")) << log.text();
+    EXPECT_FALSE(log.contains("failed again")) << log.text();
+    EXPECT_EQ(chaptersAtTheNextStart(), 8);
+    expectKeptCopies(c.kept);
   }
 }
 
