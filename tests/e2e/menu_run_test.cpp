@@ -151,4 +151,39 @@ TEST(MenuRun, ASecondTapOnTheRowThatAskedAnswersNo) {
   }
 }
 
+// A saved game whose owner file names another store of the same files (one
+// bit of a letter flipped) is the game's all the same: the chapter list
+// offers its chapters, and the sound switched on in the options reaches the
+// disk with them, under the owner file's name mended.
+TEST(MenuRun, ASavedGameWhoseOwnerFileNamesAnotherStoreIsReadAndSavedAgain) {
+  const std::string flippedOwner("\0q\0U\0e\0n\0d\0r\0i\0l\0l", 18);
+  const std::string ownOwner("\0q\0u\0e\0n\0d\0r\0i\0l\0l", 18);
+  const std::string index("\0\0\0\1\0\0\0\1\0\0\0\1", 12);
+  // Options (with a saved game, the third row), sound, on.
+  const std::string soundOn = "200 tap 400 255\n270 tap 400 240\n340 tap 400 345\n400 tap 400 205\n460 tap 400 205\n";
+  const struct {
+    const char* what;
+    bool withIndex;
+  } cases[] = {{"with its index", true}, {"without an index", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::Playthrough play("menu-owner-flipped");
+    play.openChapters(3);
+    std::ofstream(play.data() / "rms_quendrill.db.owner", std::ios::binary) << flippedOwner;
+    if (c.withIndex) std::ofstream(play.data() / "rms_quendrill.db", std::ios::binary) << index;
+    const e2e::ProgramResult run = play.run(soundOn + "520 close\n", 600);
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_NE(run.output.find("belongs to a store of another name"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("could not be kept aside"), std::string::npos) << run.output;
+    EXPECT_EQ(play.savedChaptersOpen(), 3);
+    std::ifstream record(play.data() / "rms_quendrill.db.rec1.db", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(record)), {});
+    ASSERT_EQ(bytes.size(), 35u);
+    EXPECT_EQ(bytes[2], 1);
+    std::ifstream owner(play.data() / "rms_quendrill.db.owner", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(owner)), {}), ownOwner);
+    EXPECT_FALSE(fs::exists(play.data() / "rms_quendrill-refused-1.db.rec1.db"));
+  }
+}
+
 }  // namespace
