@@ -121,8 +121,8 @@ bool nameTheSameFiles(const std::u16string& one, const std::u16string& other) {
     if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
     return static_cast<char16_t>(c & 0xFF);
   };
-  return one.size() == other.size() &&
-         std::equal(one.begin(), one.end(), other.begin(), [&](char16_t a, char16_t b) { return fileForm(a) == fileForm(b); });
+  const auto same = [&fileForm](char16_t a, char16_t b) { return fileForm(a) == fileForm(b); };
+  return one.size() == other.size() && std::equal(one.begin(), one.end(), other.begin(), same);
 }
 
 enum class Owner { none, thisName, otherName };
@@ -277,8 +277,8 @@ RecordStore* RecordStore::open(String* name, String* vendor, String* suite, bool
     return nullptr;
   }
   if (owner == Owner::otherName) {
-    debugLog("RecordStore: %s belongs to a store of another name (case or a character made '_'), which the program "
-             "does not have; opened as %s, whose first change takes the name",
+    debugLog("RecordStore: %s belongs to a store of another name (case or a character made '_'), but the program "
+             "has no such store: opened as %s, whose first change takes the name",
              printableDevicePath(*device).c_str(), printableDevicePath(nameText).c_str());
   }
 

@@ -231,7 +231,7 @@ TEST_F(RecordStoreFilesTest, AnOwnOpeningTakesTheNameOfTheSameFilesAtItsFirstCha
   wince::LogCapture log;
   RecordStore* own = keep(1, RecordStore::openOwnRecordStore(newObject<String>(u"SLOT?1"), false));
   ASSERT_NE(own, nullptr);
-  EXPECT_TRUE(log.contains("which the program does not have; opened as SLOT?1")) << log.text();
+  EXPECT_TRUE(log.contains("the program has no such store: opened as SLOT?1")) << log.text();
   EXPECT_EQ(textOf(own->getRecord(1)), "mine");
   own->closeRecordStore();
   EXPECT_EQ(takePending(), -1);

@@ -178,7 +178,12 @@ TEST_F(SavedGameDamageTest, AnOwnerFileNamingAnotherStoreNeitherHidesTheProgress
     std::vector<std::string> logged;
   } cases[] = {
       {"'u' made 'U'", ownerBytes(u"qUendrill"), fiveChapters, 5, {}, {"belongs to a store of another name"}},
-      {"'u' given a high byte", ownerBytes(u"q\u0175endrill"), fiveChapters, 5, {}, {"belongs to a store of another name"}},
+      {"'u' given a high byte",
+       ownerBytes(u"q\u0175endrill"),
+       fiveChapters,
+       5,
+       {},
+       {"belongs to a store of another name"}},
       {"'q' made 'p': a name whose files lie elsewhere",
        ownerBytes(u"puendrill"),
        fiveChapters,
