@@ -19,4 +19,13 @@ for kind in release asan; do
     status=1
   fi
 done
+
+# clang refuses a precompiled header built with options other than those of
+# the unit that reads it, where gcc warns and parses the headers instead: the
+# fuzz configuration builds one game unit, which waits for the game's header
+# and its checksum.
+echo "=== clang build of the game's precompiled header"
+if ! tools/scripts/build.sh clang game/CMakeFiles/game.dir/GameStatics.cpp.o; then
+  status=1
+fi
 exit $status

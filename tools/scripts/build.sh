@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# build.sh release|asan [targets...]: configures and builds one of the two builds.
+# build.sh release|asan|clang [targets...]: configures and builds one of the builds.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -11,7 +11,10 @@ case "$kind" in
   # Line tables (-g1) are all a sanitizer's report needs to name file and
   # line, at a third less compile time than full debug information.
   asan) options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DQUENDRILL_SANITIZE=ON -DQUENDRILL_BENCH=OFF) ;;
-  *) echo "usage: build.sh release|asan [targets...]" >&2; exit 2 ;;
+  # The fuzz configuration's compiler and flags (README, "Builds") without
+  # the benchmarks; test.sh builds the game's precompiled header in it.
+  clang) options=(-DQUENDRILL_BENCH=OFF); export CC=clang CXX=clang++ ;;
+  *) echo "usage: build.sh release|asan|clang [targets...]" >&2; exit 2 ;;
 esac
 
 # A compiler cache speeds up rebuilds when one is installed; it is never
