@@ -99,7 +99,8 @@ TEST(Playthrough, Chapter9StonePushCutByTheGateGoesOn) {
   script += "905 pen down 200 365\n925 pen up 200 365\n";
   // Alder's lines and her question (the right answer), then her reading on.
   script += "935 screenshot @SHOTS@/pushcut.png\n";
-  script += "940 tap 400 380\n960 tap 392 225\n985 tap 400 380\n1035 tap 400 380\n1055 tap 400 380\n1095 tap 400 380\n";
+  script += "940 tap 400 380\n960 tap 392 225\n985 tap 400 380\n1035 tap 400 380\n1055 tap 400 380\n";
+  script += "1090 screenshot @SHOTS@/stonehint.png\n1095 tap 400 380\n";
   // Up to the stone again, the hand, and right into the socket.
   script += "1110 pen down 200 365\n1114 pen up 200 365\n1125 tap 620 390\n1135 pen down 200 365\n1170 pen up 200 365\n";
   // The stone is set (two lines); right into the floodboard and past it.
@@ -126,4 +127,5 @@ TEST(Playthrough, Chapter9StonePushCutByTheGateGoesOn) {
                                            "line 13",
                                        }));
   e2e::expectMatchesGolden(play.shot("pushcut"), "chapter9_pushcut.png");
+  e2e::expectMatchesGolden(play.shot("stonehint"), "chapter9_stonehint.png");  // Wren on the stone
 }
