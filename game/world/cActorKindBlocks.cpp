@@ -3,11 +3,14 @@
 // 2 right, 4 above, 8 below); params[0] is set while it is held (2 while
 // pushed); params[3] is the direction of a push still under way, params[1]
 // and params[2] its target.
+#include <cstdlib>
+
 #include "game/GameStatics.h"
 #include "game/shell/cGame.h"
 #include "game/world/cActor.h"
 #include "game/world/cActorMC.h"
 #include "runtime/lang/Arrays.h"
+#include "runtime/lang/DebugLog.h"
 #include "runtime/object/Object.h"
 
 namespace {
@@ -213,7 +216,15 @@ void cActor::settlePush() {
   const int32_t direction = param(3);
   const bool isDirection = direction == DirectionMask::UP || direction == DirectionMask::DOWN ||
                            direction == DirectionMask::LEFT || direction == DirectionMask::RIGHT;
-  if (isDirection && !pushArrived()) {
+  // A push's target is the next cell along its axis; any other (a damaged
+  // snapshot) leaves the block where it stands.
+  const int64_t dx = int64_t{param(1)} * 256 - x;
+  const int64_t dy = int64_t{param(2)} * 256 - y;
+  const bool nextCell = std::abs(dx) <= cellSize * 256 && std::abs(dy) <= cellSize * 256 && (dx == 0 || dy == 0);
+  if (isDirection && !nextCell) {
+    debugLog("Block %d: push target %d,%d is not beside it; left at %d,%d", id, param(1), param(2), getPixelX(),
+             getPixelY());
+  } else if (isDirection && !pushArrived()) {
     setX(param(1) << 8);
     setY(param(2) << 8);
   }

@@ -294,6 +294,31 @@ TEST_F(SceneBlockPushCutTest, ABlockMovedAfterItsPushIsNotSentBack) {
   expectStandsAt(12, 6);
 }
 
+TEST_F(SceneBlockPushCutTest, ARestoredPushWhoseTargetIsNotTheNextCellLeavesTheBlockWhereItIs) {
+  struct Case {
+    const char* what;
+    int32_t targetX, targetY;
+  };
+  // The block stands at (200, 192) as a damaged snapshot has it.
+  const Case cases[] = {
+      {"far along its axis", 200 + 33, 192},
+      {"off its axis", 232, 224},
+      {"beyond any map", 0x7FFFFFF0, -0x7FFFFFF0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cActor::initLists();
+    cActor* block = makeObject(ActorKind::MOVER, 70, 200, 192, {0, c.targetX, c.targetY, DirectionMask::RIGHT, 1});
+    testing::internal::CaptureStdout();
+    block->reset();
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(block->getPixelX(), 200);
+    EXPECT_EQ(block->getPixelY(), 192);
+    EXPECT_EQ(block->param(3), 0) << "the push is over";
+    EXPECT_NE(log.find("push target"), std::string::npos) << log;
+  }
+}
+
 class SceneSliderTest : public SceneObjectFixture {
  protected:
   // A room 12 cells wide with walls at both ends.
