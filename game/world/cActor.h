@@ -319,6 +319,10 @@ class cActor : public Object {
   bool startPush(int32_t mask);
   bool pushArrived() const;
   void updatePushable();
+  // A block whose push was cut off before it arrived (its holder let go,
+  // a retry restored it mid-walk) stands at once where the push was going:
+  // its cells are stamped there already.
+  void settlePush();
 
   // --- sliders (cActorKindSliders.cpp)
   // The slide probe for side 1 left, 2 right, 4 up, 8 down: true when the

@@ -1,11 +1,16 @@
 // Blocks the focus character holds: where the character stands beside one,
 // and letting go. params[4] is the side the block is handled from (1 left,
-// 2 right, 4 above, 8 below); params[0] is set while it is held.
+// 2 right, 4 above, 8 below); params[0] is set while it is held (2 while
+// pushed); params[3] is the direction of a push still under way, params[1]
+// and params[2] its target.
+#include <cstdlib>
+
 #include "game/GameStatics.h"
 #include "game/shell/cGame.h"
 #include "game/world/cActor.h"
 #include "game/world/cActorMC.h"
 #include "runtime/lang/Arrays.h"
+#include "runtime/lang/DebugLog.h"
 #include "runtime/object/Object.h"
 
 namespace {
@@ -44,6 +49,7 @@ void cActor::placeBesideFar(cActor* other) { placeAtSide(this, other, -40, 16); 
 
 bool cActor::releaseHold() {
   if (param(0) == 0) return false;
+  settlePush();
   setParam(0, 0);
   cActor* focus = worldStatics().cGamePlay.focusActor;
   placeBesideFar(focus);
@@ -157,6 +163,7 @@ bool cActor::pushArrived() const {
 }
 
 bool cActor::pushBlock(int32_t direction) {
+  settlePush();
   if (!startPush(direction)) return false;
   const int32_t fromX = x;
   const int32_t fromY = y;
@@ -176,6 +183,7 @@ bool cActor::pushBlock(int32_t direction) {
 }
 
 bool cActor::grabBlock() {
+  settlePush();
   cActorMC* character = focusCharacter();
   if (character != nullptr && !shellStatics().cGameProgress.sideViewMode && character->state != 18) {
     bool mayHold = true;
@@ -203,9 +211,34 @@ bool cActor::grabBlock() {
   return true;
 }
 
+void cActor::settlePush() {
+  if (param(3) == 0) return;
+  const int32_t direction = param(3);
+  const bool isDirection = direction == DirectionMask::UP || direction == DirectionMask::DOWN ||
+                           direction == DirectionMask::LEFT || direction == DirectionMask::RIGHT;
+  // A push's target is the next cell along its axis; any other (a damaged
+  // snapshot) leaves the block where it stands.
+  const int64_t dx = int64_t{param(1)} * 256 - x;
+  const int64_t dy = int64_t{param(2)} * 256 - y;
+  const bool nextCell = std::abs(dx) <= cellSize * 256 && std::abs(dy) <= cellSize * 256 && (dx == 0 || dy == 0);
+  if (isDirection && !nextCell) {
+    debugLog("Block %d: push target %d,%d is not beside it; left at %d,%d", id, param(1), param(2), getPixelX(),
+             getPixelY());
+  } else if (isDirection && !pushArrived()) {
+    setX(param(1) << 8);
+    setY(param(2) << 8);
+  }
+  // Done with: a block moved later by other means is not sent back.
+  setParam(3, 0);
+}
+
 void cActor::updatePushable() {
-  if (param(0) != 2) return;
+  if (param(0) != 2) {
+    settlePush();
+    return;
+  }
   if (pushArrived()) {
+    setParam(3, 0);
     cActorMC* character = focusCharacter();
     if (character != nullptr && character->isHandlingBlock()) {
       grabBlock();

@@ -21,6 +21,7 @@ void cActor::reset() {
       }
       break;
     case ActorKind::MOVER:
+      settlePush();
       setParam(0, 0);
       break;
     case ActorKind::SLIDER:

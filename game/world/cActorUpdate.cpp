@@ -30,6 +30,8 @@ bool cActor::beginUpdate() {
   if (isKilled()) return false;
   animate();
   tickBalloon();
+  // A push cut off by a cutscene ends here too, while behaviours wait.
+  if (kind == ActorKind::MOVER && param(0) != 2) settlePush();
   // A moving actor neither behaves nor follows until it arrives.
   if (!updateMove()) return false;
   if (!worldStatics().cGamePlay.behavioursEnabled || hasFlag(ActorFlags::HELD)) {

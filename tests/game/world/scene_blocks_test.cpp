@@ -1,6 +1,9 @@
 // Blocks the player moves: the push probe against a drawn map, the push that
-// takes the target cells at once and the block's walk there, the grab, and
-// the slider's slide, slowing and turning back.
+// takes the target cells at once and the block's walk there, a push cut off
+// part way, the grab, and the slider's slide, slowing and turning back.
+#include <string>
+
+#include "game/story/cGameStory.h"
 #include "tests/game/world/scene_object_fixture.h"
 
 namespace {
@@ -116,6 +119,203 @@ TEST_F(SceneBlockTest, AGrabMarksTheBlockHeldEvenWhenTheCharacterMayNotPush) {
     } else {
       EXPECT_EQ(hero->getPixelX(), 200);
     }
+  }
+}
+
+// A push cut off part way: whatever ends it (the player's control taken for
+// a cutscene, a switch letting go of the block, a retry to a snapshot taken
+// mid-walk), the block stands in whole cells, its picture, its position and
+// its stamped cells agree, and the hero can push it on.
+constexpr int32_t cutBlockSprite = 37;
+constexpr int32_t walkFrames = 32 / 4;  // 4 px a frame across one cell
+
+enum class Cut { controlTaken, switchLetsGo, retry };
+
+const char* nameOf(Cut cut) {
+  switch (cut) {
+    case Cut::controlTaken: return "the player's control taken";
+    case Cut::switchLetsGo: return "a switch lets go of the block";
+    case Cut::retry: return "a retry to a snapshot taken then";
+  }
+  return "";
+}
+
+class SceneBlockPushCutTest : public SceneObjectFixture {
+ protected:
+  void SetUp() override {
+    SceneObjectFixture::SetUp();
+    installSprite(cutBlockSprite, {.animations = 10, .steps = 1});
+  }
+
+  // A 2 x 2 block at cell (column, row), its cells stamped; the hero beside
+  // it on the left, facing it.
+  void makeScene(int32_t column, int32_t row) {
+    m_block = makeObject(ActorKind::MOVER, 70, column * 32, row * 32);
+    giveCells(m_block, 2, 2);
+    m_block->setSprite(sprite(cutBlockSprite));
+    m_block->setAnim(0, -1);
+    cGame::stampFootprint(m_block, 0, 4, true);
+    m_hero = makePlayer(column * 32 - 60, row * 32 - 8);
+    m_hero->setFacing(DirectionMask::RIGHT);
+  }
+
+  // One frame of play: the block, then the hero, as the update pass goes.
+  void playFrame(std::initializer_list<int32_t> held = {}) {
+    setKeys({}, held);
+    runKind(m_block);
+    frame(m_hero);
+  }
+
+  // The hero walks up beside the block, takes hold and starts a push right.
+  void grabAndStartPush() {
+    m_hero->setX(m_block->x - (60 << 8));
+    m_hero->setY(m_block->y - (8 << 8));
+    m_hero->setFacing(DirectionMask::RIGHT);
+    setKeys({}, {});
+    frame(m_hero);  // the scan finds the block in reach
+    ASSERT_EQ(m_hero->pushable, m_block);
+    tap(FIRE);
+    frame(m_hero);
+    ASSERT_EQ(m_hero->state, 10) << "holding";
+    setKeys({}, {RIGHT});
+    frame(m_hero);
+    ASSERT_EQ(m_hero->state, 11) << "pushing";
+    ASSERT_EQ(m_block->param(0), 2);
+  }
+
+  // A whole push of one cell: right held through the walk, let go as the
+  // block arrives (held on, the hero would push again).
+  void finishPush() {
+    for (int32_t i = 0; i < walkFrames; ++i) playFrame({RIGHT});
+    playFrame();
+  }
+
+  // The block stands at cell (column, row): its position, its stamped cells
+  // (and no others of the room) and its picture all say so.
+  void expectStandsAt(int32_t column, int32_t row) const {
+    EXPECT_EQ(m_block->x, column * 32 << 8);
+    EXPECT_EQ(m_block->y, row * 32 << 8);
+    std::string wrongCells;
+    for (int32_t r = 1; r < 19; ++r) {
+      for (int32_t c = 1; c < 39; ++c) {
+        const bool own = c >= column && c < column + 2 && r >= row && r < row + 2;
+        if (blocked(c, r) != own) wrongCells += " (" + std::to_string(c) + "," + std::to_string(r) + ")";
+      }
+    }
+    EXPECT_EQ(wrongCells, "") << "cells stamped or free against the block's place";
+    worldkit::PaintRecorder paints;
+    m_block->paint();
+    std::vector<worldkit::PaintRecord> drawn;
+    for (const worldkit::PaintRecord& record : paints.records())
+      if (record.isSprite()) drawn.push_back(record);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].x, column * 32 - play().cameraPixelX) << "drawn where it stands";
+    EXPECT_EQ(drawn[0].y, row * 32 - play().cameraPixelY);
+  }
+
+  cActor* m_block = nullptr;
+  cActorMC* m_hero = nullptr;
+};
+
+TEST_F(SceneBlockPushCutTest, APushCutOffAtAnyFrameLeavesTheBlockAtItsTargetAndPushableOn) {
+  constexpr int32_t column = 6, row = 6;
+  for (Cut cut : {Cut::controlTaken, Cut::switchLetsGo, Cut::retry}) {
+    // From the push's first frame to its last, short of the frame it arrives.
+    for (int32_t cutAt = 0; cutAt <= walkFrames; ++cutAt) {
+      SCOPED_TRACE(testing::Message() << nameOf(cut) << " after " << cutAt << " frames of the walk");
+      cActor::initLists();
+      makeOpenRoom();
+      play().playerControl = true;
+      makeScene(column, row);
+      grabAndStartPush();
+      if (HasFatalFailure()) return;
+      for (int32_t i = 0; i < cutAt; ++i) playFrame({RIGHT});
+
+      switch (cut) {
+        case Cut::controlTaken:
+          cGame::setPlayerControl(false);
+          break;
+        case Cut::switchLetsGo:
+          m_block->releaseHold();
+          break;
+        case Cut::retry:
+          cGame::snapshotRoomState(false, -1);
+          // Play goes on (the push ends and a second one starts), then the
+          // retry puts the room back as the snapshot holds it.
+          for (int32_t i = 0; i < walkFrames + 4; ++i) playFrame({RIGHT});
+          cGame::restoreRoomSnapshot();
+          break;
+      }
+      // At once, before any frame: held or not, it stands in whole cells.
+      if (cut != Cut::controlTaken) expectStandsAt(column + 1, row);
+      for (int32_t i = 0; i < 3; ++i) playFrame();
+      expectStandsAt(column + 1, row);
+      EXPECT_EQ(m_block->param(0), 0) << "let go";
+
+      // The hero takes hold again and pushes it one cell further.
+      play().playerControl = true;
+      grabAndStartPush();
+      if (HasFatalFailure()) return;
+      finishPush();
+      expectStandsAt(column + 2, row);
+      EXPECT_EQ(m_hero->state, 10) << "still holding it";
+    }
+  }
+}
+
+TEST_F(SceneBlockPushCutTest, AGrabDuringACutOffWalkSettlesTheBlockFirst) {
+  // Let go mid-walk and taken hold of again before its next frame: the
+  // block stands at its target before the hero is set beside it.
+  makeScene(6, 6);
+  grabAndStartPush();
+  playFrame({RIGHT});
+  playFrame({RIGHT});
+  m_hero->setState(0);
+  ASSERT_EQ(m_block->param(0), 0);
+  ASSERT_EQ(m_block->getPixelX(), 6 * 32 + 8) << "cut off between cells";
+  m_block->grabBlock();
+  expectStandsAt(7, 6);
+  EXPECT_EQ(m_hero->getPixelX(), 7 * 32 - 60) << "beside where the block stands";
+}
+
+TEST_F(SceneBlockPushCutTest, ABlockMovedAfterItsPushIsNotSentBack) {
+  // Once a push has arrived, its target is spent: a block a cutscene moves
+  // later stays where it was put.
+  makeScene(6, 6);
+  grabAndStartPush();
+  finishPush();
+  m_hero->setState(0);
+  cGame::stampFootprint(m_block, 1, 4, true);
+  m_block->setX(12 * 32 << 8);
+  cGame::stampFootprint(m_block, 0, 4, true);
+  for (int32_t i = 0; i < 3; ++i) playFrame();
+  expectStandsAt(12, 6);
+  m_block->reset();
+  expectStandsAt(12, 6);
+}
+
+TEST_F(SceneBlockPushCutTest, ARestoredPushWhoseTargetIsNotTheNextCellLeavesTheBlockWhereItIs) {
+  struct Case {
+    const char* what;
+    int32_t targetX, targetY;
+  };
+  // The block stands at (200, 192) as a damaged snapshot has it.
+  const Case cases[] = {
+      {"far along its axis", 200 + 33, 192},
+      {"off its axis", 232, 224},
+      {"beyond any map", 0x7FFFFFF0, -0x7FFFFFF0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cActor::initLists();
+    cActor* block = makeObject(ActorKind::MOVER, 70, 200, 192, {0, c.targetX, c.targetY, DirectionMask::RIGHT, 1});
+    testing::internal::CaptureStdout();
+    block->reset();
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(block->getPixelX(), 200);
+    EXPECT_EQ(block->getPixelY(), 192);
+    EXPECT_EQ(block->param(3), 0) << "the push is over";
+    EXPECT_NE(log.find("push target"), std::string::npos) << log;
   }
 }
 
