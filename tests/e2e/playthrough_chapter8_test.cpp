@@ -135,6 +135,14 @@ TEST(Playthrough, Chapter8CaughtByTheLeaderAndAgain) {
                                            "chapter 8 done; 9 open",
                                            "GameState 4 -> 15",
                                        }));
+  // Chapter 8's part of the log: its opening comes once, the retry starts
+  // after it.
+  const std::string chapter8 = run.output.substr(0, run.output.find("chapter 8 done"));
+  const std::string opening = "cGame: cutscene 0 starts";
+  const size_t first = chapter8.find(opening);
+  EXPECT_NE(first, std::string::npos);
+  EXPECT_EQ(chapter8.find(opening, first + 1), std::string::npos)
+      << "the checkpoint is where Bram starts: a retry does not play the opening again";
 }
 
 // Bram stays where he starts, by the lamp and the signboard, from the end of
