@@ -7,7 +7,8 @@
 // leader's question about the bell is answered wrong and then right, the
 // closing narration tells of the way on, and the chapter's end opens
 // chapter 9. A second run is caught by the leader, starts again from the
-// checkpoint at the sign and plays on to the end.
+// checkpoint where Bram started and plays on to the end. A third waits
+// there once the leader is awake, and is not caught.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -134,6 +135,45 @@ TEST(Playthrough, Chapter8CaughtByTheLeaderAndAgain) {
                                            "chapter 8 done; 9 open",
                                            "GameState 4 -> 15",
                                        }));
+  // Chapter 8's part of the log: its opening comes once, the retry starts
+  // after it.
+  const std::string chapter8 = run.output.substr(0, run.output.find("chapter 8 done"));
+  const std::string opening = "cGame: cutscene 0 starts";
+  const size_t first = chapter8.find(opening);
+  EXPECT_NE(first, std::string::npos);
+  EXPECT_EQ(chapter8.find(opening, first + 1), std::string::npos)
+      << "the checkpoint is where Bram starts: a retry does not play the opening again";
+}
+
+// Bram stays where he starts, by the lamp and the signboard, from the end of
+// the talk that wakes the leader for ten seconds: the leader walks his beat
+// up to its west end, looking toward Bram, and Bram is never caught. The
+// frame shows the cone stopping short of him.
+TEST(Playthrough, Chapter8WaitingWhereBramStartsIsSafe) {
+  e2e::Playthrough play("chapter8wait");
+  play.openChapters(8);
+  const std::string chapter = e2e::chapterScript(8);
+  std::string script = e2e::menusToChapter(8, true) + e2e::scriptUntil(chapter, "# The leader has just turned east");
+  // The talk's last line is closed at 509; ten seconds are 161 frames.
+  for (int frame = 515; frame <= 675; frame += 10) {
+    script += std::to_string(frame) + " where\n";
+    if (frame == 555) script += "560 screenshot @SHOTS@/hide.png\n";
+  }
+  const e2e::ProgramResult run = play.run(script, 1400);
+  EXPECT_EQ(run.exitStatus, 0) << run.output;
+  ASSERT_TRUE(e2e::inOrder(run.output, {"cutscene 1 starts", "line 21", "cutscene 1 ends"}));
+  const std::string talkEnds = "cGame: cutscene 1 ends";
+  int looks = 0;
+  for (size_t at = run.output.find("the focus character stands at", run.output.find(talkEnds));
+       at != std::string::npos; at = run.output.find("the focus character stands at", at + 1)) {
+    const std::string line = run.output.substr(at, run.output.find('\n', at) - at);
+    ++looks;
+    EXPECT_EQ(line.rfind("the focus character stands at 688,764;", 0), 0u) << line;
+    EXPECT_NE(line.find("; in play"), std::string::npos) << "caught: " << line;
+  }
+  EXPECT_EQ(looks, 17);
+  EXPECT_EQ(run.output.find("the room is restored from its snapshot"), std::string::npos);
+  e2e::expectMatchesGolden(play.shot("hide"), "chapter8_hide.png");
 }
 
 }  // namespace

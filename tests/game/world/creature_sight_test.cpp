@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <string>
 #include <utility>
 
 #include "game/toolkit/CVLibPlayer.h"
@@ -69,71 +71,161 @@ TEST_F(CreatureSightTest, ACreatureSeesWithinItsAngleAndReachWithAClearLine) {
   }
 }
 
-TEST_F(CreatureSightTest, AConeEdgeStopsAtTheFirstWall) {
+// The traced fan: coneWork holds the ray count, whether the fan goes all
+// round, then each ray's end from the feet; the ray along the view is the
+// one a fan of a zero half angle has in its middle.
+std::pair<int32_t, int32_t> middleRay(cActorEnemy* creature) {
+  const int32_t count = creature->coneWork->get(0);
+  const int32_t middle = 2 + 2 * (count / 2);
+  return {creature->coneWork->get(middle), creature->coneWork->get(middle + 1)};
+}
+
+TEST_F(CreatureSightTest, AConeRayStopsAtTheFirstWall) {
   std::vector<std::string> map(20, std::string(40, '.'));
   map[10][16] = '#';
   map[10][20] = '#';
   installMap(map);
-  cActorEnemy* creature = makeWatcher(0, 10, 32);
+  cActorEnemy* creature = makeWatcher(0, 10, cActorEnemy::OPTION_VIEW_CONE);
   creature->traceCone(nullptr);
-  // 22 steps of 320 / 22 px: the ninth reaches x 516, inside column 16.
-  EXPECT_EQ(creature->coneWork->get(0), 116);
-  EXPECT_EQ(creature->coneWork->get(1), 0);
-  EXPECT_EQ(creature->coneWork->get(2), 116);
-  EXPECT_EQ(creature->coneWork->get(3), 0);
+  ASSERT_EQ(creature->coneWork->get(0), 3) << "the view and one 256th of a turn each side";
+  const auto [dx, dy] = middleRay(creature);
+  EXPECT_GE(400 + dx, 16 * 32) << "into the first wall's cell";
+  EXPECT_LT(400 + dx, 17 * 32);
+  EXPECT_EQ(dy, 0);
 
   installMap(std::vector<std::string>(20, std::string(40, '.')));
   creature->traceCone(nullptr);
-  EXPECT_EQ(creature->coneWork->get(0), 320) << "no wall: the full edge";
+  EXPECT_EQ(middleRay(creature).first, 321) << "no wall: a pixel beyond the reach";
 }
 
-TEST_F(CreatureSightTest, AConeEdgePointingDownGoesOnFiftyPixelsButNeverPastItsLength) {
+TEST_F(CreatureSightTest, AConeRayPointingDownGoesOnFiftyPixelsButNeverPastItsLength) {
   struct Case {
-    int32_t wallRow, reached;
+    int32_t y, wallRow, reached;
   };
-  for (const Case& c : {Case{13, 152}, Case{19, 320}}) {
+  // Straight down a cone carrier sees 50 px farther (370 px for ten cells).
+  for (const Case& c : {Case{320, 13, 158}, Case{100, 19, 371}}) {
     SCOPED_TRACE(c.wallRow);
     std::vector<std::string> map(20, std::string(40, '.'));
     map[c.wallRow][12] = '#';
     installMap(map);
-    cActorEnemy* creature = makeWatcher(0, 10, 32);
-    creature->faceToward(400, 500, 0);
+    cActorEnemy* creature = makeCreature(400, c.y, cActorEnemy::ORDINARY, cActorEnemy::OPTION_VIEW_CONE);
+    creature->setParam(23, 0);
+    creature->setParam(24, 10);
+    creature->faceToward(400, c.y + 100, 0);
     creature->traceCone(nullptr);
-    EXPECT_EQ(creature->coneWork->get(0), 0);
-    EXPECT_EQ(creature->coneWork->get(1), c.reached);
+    EXPECT_EQ(middleRay(creature), std::make_pair(0, c.reached));
     creature->kill();
   }
 }
 
-TEST_F(CreatureSightTest, TheConeIsDrawnWhereTheSightTestLooks) {
+// The cone as drawn: its light lines, each once (the edges from the feet
+// are drawn two pixels wide, the second a pixel to the right).
+struct Segment {
+  double x0, y0, x1, y1;
+};
+
+std::vector<Segment> drawnCone(javax_microedition_lcdui_Graphics* screen, int32_t apexX, int32_t apexY) {
+  worldkit::PaintRecorder paints(screen);
+  cActorEnemy::paintCones();
+  std::vector<Segment> outline;
+  for (const worldkit::PaintRecord& record : paints.records()) {
+    if (!record.is(GraphicsCallKind::drawLine) || (record.colour & 0xFFFFFF) != 0xFFF07A) continue;
+    if (record.values[0] == apexX + 1 && record.values[1] == apexY) continue;
+    outline.push_back({double(record.values[0]), double(record.values[1]), double(record.values[2]),
+                       double(record.values[3])});
+  }
+  return outline;
+}
+
+bool insideOutline(const std::vector<Segment>& outline, double px, double py) {
+  bool inside = false;
+  for (const Segment& s : outline) {
+    if ((s.y0 > py) == (s.y1 > py)) continue;
+    if (s.x0 + (py - s.y0) * (s.x1 - s.x0) / (s.y1 - s.y0) > px) inside = !inside;
+  }
+  return inside;
+}
+
+double distanceToOutline(const std::vector<Segment>& outline, double px, double py) {
+  double nearest = 1e9;
+  for (const Segment& s : outline) {
+    const double ex = s.x1 - s.x0, ey = s.y1 - s.y0;
+    const double length = ex * ex + ey * ey;
+    const double t = length == 0 ? 0 : std::clamp(((px - s.x0) * ex + (py - s.y0) * ey) / length, 0.0, 1.0);
+    nearest = std::min(nearest, std::hypot(s.x0 + t * ex - px, s.y0 + t * ey - py));
+  }
+  return nearest;
+}
+
+// Standing in the drawn cone is being seen and outside it is not: over a
+// grid round the creature, for several views, widths and reaches, every
+// place the sight test sees lies inside the outline or on its stroke, and
+// every place well inside it (the width of the rounding of a direction to
+// 256ths of a turn, at the far edge) is seen.
+TEST_F(CreatureSightTest, TheDrawnConeHoldsEveryPlaceTheSightTestSees) {
+  struct Config {
+    const char* name;
+    int32_t halfAngle, cells;
+    bool bound;
+  };
+  const Config configs[] = {
+      {"the tower's leader", 30, 6, false}, {"narrow", 20, 5, false}, {"wide", 50, 5, false},
+      {"all round", 180, 4, false},         {"bound, wider", 30, 6, true},
+  };
+  const std::pair<int32_t, int32_t> looks[] = {{500, 320}, {300, 320}, {400, 220}, {400, 420},
+                                               {470, 390}, {330, 250}, {500, 283}, {371, 420}};
+  for (const Config& config : configs) {
+    for (const auto& [lookX, lookY] : looks) {
+      SCOPED_TRACE(::testing::Message() << config.name << ", looking toward " << lookX << "," << lookY);
+      cActorEnemy* creature = makeWatcher(config.halfAngle, config.cells, cActorEnemy::OPTION_VIEW_CONE);
+      creature->faceToward(lookX, lookY, 0);
+      cActor* target = makeTarget(400, 320);
+      if (config.bound) target->boundActor = creature;
+      creature->traceCone(target);
+      creature->paint();
+      const std::vector<Segment> outline = drawnCone(screenGraphics(), 400, 320);
+      ASSERT_FALSE(outline.empty());
+      int seen = 0, unseenInside = 0, seenOutside = 0;
+      std::string firstFault;
+      const int32_t span = config.cells * 40 + 60;
+      for (int32_t dy = -span; dy <= span; dy += 4) {
+        for (int32_t dx = -span; dx <= span; dx += 4) {
+          target->x = (400 + dx) << 8;
+          target->y = (320 + dy) << 8;
+          const bool sees = creature->sees(target);
+          const bool inside = insideOutline(outline, 400 + dx, 320 + dy);
+          const double distance = distanceToOutline(outline, 400 + dx, 320 + dy);
+          seen += sees ? 1 : 0;
+          const bool fault = sees ? !inside && distance > 1 : inside && distance > 8;
+          if (fault && firstFault.empty()) {
+            firstFault = std::to_string(dx) + "," + std::to_string(dy) + (sees ? " seen" : " unseen");
+          }
+          (sees ? seenOutside : unseenInside) += fault ? 1 : 0;
+        }
+      }
+      EXPECT_GT(seen, 100);
+      EXPECT_EQ(seenOutside, 0) << "seen outside the drawn cone, first at " << firstFault;
+      EXPECT_EQ(unseenInside, 0) << "unseen well inside the drawn cone, first at " << firstFault;
+      creature->kill();
+      target->unlink();
+    }
+  }
+}
+
+TEST_F(CreatureSightTest, TheConeStartsAtTheFeetAndIsNotDrawnWhileReeling) {
   cActorEnemy* creature = makeWatcher(30, 5, cActorEnemy::OPTION_VIEW_CONE);
   creature->traceCone(nullptr);
   creature->paint();
-  std::vector<worldkit::PaintRecord> fromApex;
   {
     worldkit::PaintRecorder paints(screenGraphics());
     cActorEnemy::paintCones();
-    for (const worldkit::PaintRecord& record : paints.records()) {
-      if (record.is(GraphicsCallKind::drawLine) && (record.colour & 0xFFFFFF) == 0xFFF07A &&
-          record.values[0] == 400 && record.values[1] == 320)
-        fromApex.push_back(record);
-    }
-  }
-  // Both light edges leave the creature's feet (its screen position), where
-  // the sight test measures from.
-  ASSERT_EQ(fromApex.size(), 2u);
-  // A point a few pixels inside each drawn edge is seen; a few pixels
-  // outside it is not.
-  for (const worldkit::PaintRecord& edge : fromApex) {
-    const int32_t ex = edge.values[2] - 400, ey = edge.values[3] - 320;
-    SCOPED_TRACE(::testing::Message() << "edge to " << ex << "," << ey);
-    const int32_t side = ey < 0 ? 1 : -1;  // toward the cone's middle
-    cActor* inside = makeTarget(400 + ex * 3 / 4, 320 + ey * 3 / 4 + 8 * side);
-    cActor* outside = makeTarget(400 + ex * 3 / 4, 320 + ey * 3 / 4 - 8 * side);
-    EXPECT_TRUE(creature->sees(inside));
-    EXPECT_FALSE(creature->sees(outside));
-    inside->unlink();
-    outside->unlink();
+    // Both light edges leave the creature's feet (its screen position),
+    // where the sight test measures from.
+    EXPECT_EQ(paints.count([](const worldkit::PaintRecord& record) {
+      return record.is(GraphicsCallKind::drawLine) && (record.colour & 0xFFFFFF) == 0xFFF07A &&
+             record.values[0] == 400 && record.values[1] == 320;
+    }),
+              2);
   }
   creature->state = 100;
   worldkit::PaintRecorder hit(screenGraphics());
