@@ -14,11 +14,13 @@
 // wake.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -246,7 +248,8 @@ std::vector<Look> looks(const std::string& log) {
     if (std::sscanf(log.c_str() + at + mark.size(), "%d,%d; its picture on screen %d,%d to %d,%d", &look.x, &look.y,
                     &look.left, &look.top, &look.right, &look.bottom) != 6)
       continue;
-    look.inPlay = log.compare(log.find('\n', at) - 9, 9, "; in play") == 0;
+    const size_t end = std::min(log.find('\n', at), log.size());
+    look.inPlay = std::string_view(log).substr(at, end - at).ends_with("; in play");
     out.push_back(look);
   }
   return out;
