@@ -9,14 +9,18 @@
 // Marrow's step aside, is caught by a sleeper, retries from the checkpoint
 // and plays on to the lens; a third tries the step before the rhyme is
 // said back and stays above it. A fourth wakes the nest before the
-// checkpoint and sees the retry play the room's opening again.
+// checkpoint and sees the retry play the room's opening again; a fifth
+// walks up to the nest and sees its sleepers on the screen before they
+// wake.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -226,6 +230,92 @@ TEST(Playthrough, Chapter5NestWakesBeforeTheCheckpointAndTheOpeningPlaysAgain) {
   const std::vector<std::pair<int, int>> stood = placesStood(run.output);
   ASSERT_EQ(stood.size(), 1u) << run.output;
   EXPECT_EQ(stood[0], std::make_pair(592 + e2e::roomMarginX, 346 + e2e::roomMarginY)) << "back where the room began";
+}
+
+// Where the game's view shows Bram at a "where" line, and whether the
+// player has him in hand.
+struct Look {
+  int x = 0, y = 0;                          // in the room
+  int left = 0, top = 0, right = 0, bottom = 0;  // his picture on the screen
+  bool inPlay = false;
+};
+
+std::vector<Look> looks(const std::string& log) {
+  std::vector<Look> out;
+  const std::string mark = "the focus character stands at ";
+  for (size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1)) {
+    Look look;
+    if (std::sscanf(log.c_str() + at + mark.size(), "%d,%d; its picture on screen %d,%d to %d,%d", &look.x, &look.y,
+                    &look.left, &look.top, &look.right, &look.bottom) != 6)
+      continue;
+    const size_t end = std::min(log.find('\n', at), log.size());
+    look.inPlay = std::string_view(log).substr(at, end - at).ends_with("; in play");
+    out.push_back(look);
+  }
+  return out;
+}
+
+// A scenery record's place in the room's level source.
+std::pair<int, int> sceneryPlace(const std::string& id) {
+  std::ifstream in(std::filesystem::path(QUENDRILL_CONTENT_DIR) / "levels" / "room4.lvl");
+  const std::string head = "scenery id=" + id + " ";
+  for (std::string line; std::getline(in, line);) {
+    int x = 0, y = 0;
+    if (line.starts_with(head) && std::sscanf(line.c_str() + line.find(" x="), " x=%d y=%d", &x, &y) == 2) return {x, y};
+  }
+  ADD_FAILURE() << "room4.lvl has no " << head;
+  return {0, 0};
+}
+
+// The nest's sleepers show on the screen, clear of the HUD's top bar and its
+// controls, on every frame Bram walks up to them: the player sees what will
+// catch him before the step that wakes it.
+TEST(Playthrough, Chapter5TheNestsSleepersShowBeforeTheyWake) {
+  e2e::Playthrough play("chapter5-sleepers");
+  play.openChapters(5);
+  std::string approach =
+      "# A step east along the hall under the nest, then up into its mouth.\n"
+      "234 pen down 200 365\n"
+      "244 pen up 200 365\n"
+      "246 pen down 130 295\n"
+      "262 pen up 130 295\n"
+      "242 screenshot @SHOTS@/nest.png\n";
+  for (int frame = 236; frame <= 262; ++frame) approach += std::to_string(frame) + " where\n";
+  const std::string opening = e2e::scriptUntil(e2e::chapterScript(5), "# Along the hall to Marrow");
+  const e2e::ProgramResult run = play.run(e2e::menusToChapter(5, true) + opening + approach, 800);
+  ASSERT_EQ(run.exitStatus, 0) << run.output;
+  EXPECT_TRUE(e2e::inOrder(run.output, {"cutscene 0 ends", "cutscene 3 starts", "line 16"}));
+
+  // The controls where play paints them (as the HUD's own run holds them):
+  // the status panel with the portrait and bars, the item shortcut, the
+  // satchel, the menu, the pad and the big button.
+  struct Box {
+    int left, top, right, bottom;
+  };
+  constexpr Box controls[] = {{0, 0, 310, 90},    {195, 40, 265, 110}, {626, 8, 698, 80},
+                              {722, 6, 794, 78}, {30, 262, 232, 468}, {566, 336, 674, 444}};
+  // A sleeper's picture over its feet, a little larger than drawn.
+  constexpr int sleeperHalfWidth = 40, sleeperHeight = 72;
+  const std::pair<int, int> sleepers[] = {sceneryPlace("@sleeper1"), sceneryPlace("@sleeper2")};
+  int framesSeen = 0;
+  for (const Look& look : looks(run.output)) {
+    if (!look.inPlay) continue;
+    ++framesSeen;
+    // Bram's feet are at the bottom of his picture: the view's offset.
+    const int dx = (look.left + look.right) / 2 - look.x, dy = look.bottom - look.y;
+    for (const auto& [x, y] : sleepers) {
+      const Box seen{x + dx - sleeperHalfWidth, y + dy - sleeperHeight, x + dx + sleeperHalfWidth, y + dy};
+      SCOPED_TRACE("Bram at " + std::to_string(look.x) + "," + std::to_string(look.y) + ", a sleeper at " +
+                   std::to_string(x) + "," + std::to_string(y));
+      EXPECT_TRUE(seen.left >= 0 && seen.top >= 0 && seen.right <= 800 && seen.bottom <= 480) << "off the screen";
+      for (const Box& c : controls)
+        EXPECT_FALSE(seen.left < c.right && c.left < seen.right && seen.top < c.bottom && c.top < seen.bottom)
+            << "under a control at " << c.left << "," << c.top;
+    }
+  }
+  // From the hall below the nest to the step into its mouth.
+  EXPECT_GE(framesSeen, 8) << run.output;
+  e2e::expectMatchesGolden(play.shot("nest"), "chapter5_nest.png");
 }
 
 }  // namespace

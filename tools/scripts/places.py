@@ -508,10 +508,12 @@ def room3():
 
 def room4():
     t = TileSet(4, "the Saltglass Caves", 104)
-    floor, rock, line = "#3a3f52", "#23263a", "#14161f"
+    # The salt floor is pale and the rock near black, so where one may walk
+    # reads at a glance (STYLE.md, "Floor and rock").
+    floor, rock, rock_hi, line = "#6c748c", "#161824", "#2a2e40", "#14161f"
     common_ground(t, "#4a4f62", "#3a3f52", floor, "#1d3a4a", "#4f8aa0", "#5a5e76", line)
-    t.add(0, "c", rect(0, 0, 32, 32, rock) + dots(t.rng, "#2e3248", 5, (2, 4)))
-    t.add(0, "C", rect(0, 0, 32, 32, rock) + f'<path d="M0,28 L10,22 L20,26 L32,20 L32,32 L0,32 Z" fill="#2e3248"/>')
+    t.add(0, "c", rect(0, 0, 32, 32, rock) + dots(t.rng, rock_hi, 5, (2, 4)))
+    t.add(0, "C", rect(0, 0, 32, 32, rock) + f'<path d="M0,28 L10,22 L20,26 L32,20 L32,32 L0,32 Z" fill="{rock_hi}"/>')
     t.add(0, "l", rect(0, 0, 32, 32, floor) + dots(t.rng, "#d8e8f0", 4, (1, 1)))
     t.add(2, "X", crystal_tile("#9fd0e0", "#e0f4ff"))
     t.add(2, "Y", crystal_tile("#c0a0e0", "#f0e0ff"))
