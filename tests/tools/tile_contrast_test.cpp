@@ -170,8 +170,8 @@ TEST(TileContrastMeasure, FindsTheNarrowestFloorToRockBorderAndLeavesSolidFloorO
 
 struct Room {
   int chapter;  // from 1; its map is room<chapter - 1>.map
-  // Rooms drawn before the rule whose floor and walls still part by hue or
-  // pattern more than by brightness: the reason, until the room is redrawn.
+  // Rooms whose floor and walls part by hue more than by brightness, which
+  // the rule leaves out: what parts them, shown with the measured gap.
   const char* knownShort = nullptr;
 };
 
