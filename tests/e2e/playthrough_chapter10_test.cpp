@@ -14,11 +14,30 @@
 // as it has in a fresh data folder).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/Playthrough.h"
 
 namespace {
+
+struct Place {
+  int x = 0;
+  int y = 0;
+};
+
+// Where the script's "where" lines found the focus character, in order, from
+// the log line that starts with after on.
+std::vector<Place> placesAfter(const std::string& log, const std::string& after) {
+  std::vector<Place> out;
+  const std::string marker = "the focus character stands at ";
+  for (size_t at = log.find(marker, log.find(after)); at != std::string::npos; at = log.find(marker, at + 1)) {
+    Place place;
+    if (std::sscanf(log.c_str() + at + marker.size(), "%d,%d", &place.x, &place.y) == 2) out.push_back(place);
+  }
+  return out;
+}
 
 TEST(Playthrough, Chapter10) {
   e2e::Playthrough play("chapter10");
@@ -145,6 +164,48 @@ TEST(Playthrough, Chapter10MurklingPounces) {
       << "back at the start after the retry";
   EXPECT_EQ(run.output.find("cutscene 1 starts"), std::string::npos) << "the caller was never reached";
   e2e::expectMatchesGolden(play.shot("pounce"), "chapter10_pounce.png");
+}
+
+// Once the bargain is sealed: west along the walk past the open cave gate,
+// which lets Bram by (it took him into its mouth once, and from there, in
+// its reach, again and again), then back east to the wheel's socket on the
+// walk's own row: it asks (No); on east past where the King stood before he
+// stepped off the walk, and back west to the socket: it asks again (Yes),
+// and the wheel turns. Nobody standing on the walk stops Bram either way.
+TEST(Playthrough, Chapter10SocketFromEitherSide) {
+  e2e::Playthrough play("chapter10socket");
+  play.openChapters(10);
+  const std::string walks =
+      // West past the gate, then east along the walk to the socket.
+      "800 pen down 60 365\n810 pen up 60 365\n812 where\n"
+      "815 pen down 200 365\n831 pen up 200 365\n834 where\n"
+      "836 tap 620 390\n842 screenshot @SHOTS@/west.png\n846 tap 585 265\n"
+      // On east past the socket, and back west to it.
+      "850 pen down 200 365\n862 pen up 200 365\n865 where\n"
+      "866 pen down 60 365\n875 pen up 60 365\n878 where\n"
+      "880 tap 620 390\n890 tap 215 265\n";
+  const std::string script = e2e::menusToChapter(10, true) +
+                             e2e::scriptUntil(e2e::chapterScript(10), "# East along the north walk") + walks;
+  const e2e::ProgramResult run = play.run(script, 2300);
+  EXPECT_EQ(run.exitStatus, 0) << run.output;
+  EXPECT_TRUE(e2e::inOrder(run.output, {"cutscene 6 ends", "choice 1", "choice 0", "item 4 used", "door 23 opens",
+                                        "cutscene 7 starts", "line 49"}));
+  EXPECT_EQ(run.output.find("cutscene 6 starts", run.output.find("cGame: cutscene 6 ends")), std::string::npos)
+      << "the bargain is sealed once";
+
+  const std::vector<Place> at = placesAfter(run.output, "cGame: cutscene 6 ends");
+  ASSERT_EQ(at.size(), 4u) << run.output;
+  EXPECT_LT(at[0].x, 560) << "past the gate, west of it";
+  EXPECT_GT(at[0].y, 288) << "on the walk, not in the gate's mouth";
+  // The socket's door reaches Bram on the walk's row, cells 24..26.
+  EXPECT_GE(at[1].x, 736);
+  EXPECT_LT(at[1].x, 816) << "come from the west";
+  EXPECT_EQ(at[1].y, 368);
+  EXPECT_GT(at[2].x, 976) << "east of where the King and Alder stand";
+  EXPECT_GT(at[3].x, 816) << "come from the east";
+  EXPECT_LE(at[3].x, 896);
+  EXPECT_EQ(at[3].y, 368);
+  e2e::expectMatchesGolden(play.shot("west"), "chapter10_socket_west.png");
 }
 
 }  // namespace
