@@ -89,6 +89,11 @@ struct cGameCutsceneStatics {
   // Counts the starts that happened, so that a caller can tell a start
   // from a refusal or a deferral.
   int32_t startCount;
+  // The fast-forward steps taken by the starts of frame fastForwardFrame (the
+  // loop's frame count), which share one allowance; one past the allowance
+  // once its end has been logged.
+  int32_t fastForwardFrame;
+  int32_t fastForwardStepsTaken;
   static constexpr auto referenceFields() { return ReferenceFieldList{&cGameCutsceneStatics::cutsceneWaitActor}; }
 };
 

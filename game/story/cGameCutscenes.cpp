@@ -32,24 +32,25 @@ constexpr int32_t mostFastForwardSteps = 65536;
 // A start whose first step starts a cutscene again (itself, or round a
 // ring) nests; past this depth the start is refused.
 constexpr int32_t deepestNestedStart = 8;
-// A start's fast-forward and those of the starts it chains into (a track
-// that starts a cutscene, taken up after the fast-forward or at once)
-// together step the script no more often than this beyond each track's
-// first step: enough for the longest track once. Without it a chain of
-// starts 8 deep, each fast-forwarding 127 tracks, holds a frame for seconds,
-// and a looping cutscene that chains so does it again every frame.
-constexpr int32_t mostChainedFastForwardSteps = 65536;
+// The fast-forwards of all the starts in one frame (those the starts chain
+// into included: a track that starts a cutscene, taken up after the
+// fast-forward or at once) together step the script no more often than this
+// beyond each track's first step: enough for the longest track once. Without
+// it a chain of starts 8 deep, each fast-forwarding 127 tracks, holds a frame
+// for seconds, and every area trigger that fires in the frame starting such
+// a chain holds it that long again.
+constexpr int32_t mostFastForwardStepsPerFrame = 65536;
 // A skip steps the running cutscene's tracks no more often than this in
 // all: a real cutscene needs a few hundred, a script of 127 tracks that run
 // for an hour would hold the frame for seconds.
 constexpr int32_t mostSkippedTrackSteps = 65536;
-int32_t chainStepsLeft = 0;
 int32_t nestedStarts = 0;
 
 cGameCutsceneStatics& cutscene() { return storyStatics().cGameCutscene; }
 cGameEventScriptStatics& script() { return storyStatics().cGameEventScript; }
 bool& fullSpeedAnimation() { return shellStatics().cGameShared.fullSpeedAnimation; }
 int32_t& timeStep() { return shell::loop().timeStep; }
+int32_t frameNumber() { return shell::loop().frameCount; }
 
 void clearInputUnlessMenu() {
   if (shell::states().menuSuspended) return;
@@ -91,17 +92,23 @@ class ScriptTimeStep {
   int32_t m_saved;
 };
 
-// One more fast-forward step of the chain's, if any are left; the first
-// refusal in a chain is logged.
-bool takeChainStep(int32_t index) {
-  if (chainStepsLeft > 0) {
-    --chainStepsLeft;
+// One more fast-forward step of the frame's, if any are left; a new frame
+// has the whole allowance again. The first refusal in a frame is logged.
+bool takeFrameStep(int32_t index) {
+  cGameCutsceneStatics& c = cutscene();
+  if (c.fastForwardFrame != frameNumber()) {
+    c.fastForwardFrame = frameNumber();
+    c.fastForwardStepsTaken = 0;
+  }
+  if (c.fastForwardStepsTaken < mostFastForwardStepsPerFrame) {
+    ++c.fastForwardStepsTaken;
     return true;
   }
-  if (chainStepsLeft == 0) {
-    debugLog("Cutscene %d: its chain of starts has used up its %d fast-forward steps; the fast-forward stops short",
-             index, mostChainedFastForwardSteps);
-    chainStepsLeft = -1;
+  if (c.fastForwardStepsTaken == mostFastForwardStepsPerFrame) {
+    debugLog("Cutscene %d: the starts of this frame have used up their %d fast-forward steps; the fast-forward "
+             "stops short",
+             index, mostFastForwardStepsPerFrame);
+    ++c.fastForwardStepsTaken;
   }
   return false;
 }
@@ -116,7 +123,7 @@ void fastForward(int32_t index, int32_t first, int32_t tenths) {
     do {
       cGame::stepEventTrack(first + k, index);
       budget -= timeStep();
-    } while (budget > timeStep() && ++steps < mostFastForwardSteps && takeChainStep(index));
+    } while (budget > timeStep() && ++steps < mostFastForwardSteps && takeFrameStep(index));
   }
   cutscene().cutsceneFastForward = false;
 }
@@ -168,7 +175,6 @@ bool cGameStory::startCutscene(int32_t index, int32_t tenths, bool background, b
   }
   const int32_t count = loadElement(script().cutsceneTrackCounts, index);
   for (int32_t k = 0; k < count; ++k) startEventTrack(first + k, loop);
-  if (nestedStarts == 0) chainStepsLeft = mostChainedFastForwardSteps;
   ++nestedStarts;
   const uint32_t deferralsBefore = deferrals;
   fastForward(index, first, tenths);

@@ -251,6 +251,9 @@ void cGameStory::resetCutscenes() {
   c.cutsceneTransitionTime = 0;
   c.cutsceneWaitActor = nullptr;
   c.cutsceneFastForward = false;
+  // A room's scripts start with the frame's whole allowance of fast-forward
+  // steps, whatever the room before spent in it.
+  c.fastForwardStepsTaken = 0;
 }
 
 void cGameStory::clearScripts() {

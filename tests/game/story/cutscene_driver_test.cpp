@@ -21,6 +21,8 @@ class CutsceneDriverTest : public StoryFixture {
   // The steps a track took: it counts them on actor 9's z, one a keyframe
   // every 100 ms.
   static cActor* counter() { return cActor::findById(9); }
+  // The shell's loop paints a new frame before each update.
+  static void nextFrame() { shellStatics().cGameLoop.frameCount += 1; }
 
   cActorMC* hero = nullptr;
 };
@@ -73,7 +75,7 @@ TEST_F(CutsceneDriverTest, AFastForwardStepsEachTrackByTheBudget) {
 
 // A start and the starts it chains into share one allowance of
 // fast-forward steps, so that a chain of starts each fast-forwarded far
-// cannot hold the frame for seconds; the next start has its own.
+// cannot hold the frame for seconds; the next frame's start has its own.
 TEST_F(CutsceneDriverTest, AChainOfStartsSharesOneAllowanceOfFastForwardSteps) {
   constexpr int32_t far = 32767;
   constexpr int32_t allowance = 65536;
@@ -87,13 +89,14 @@ TEST_F(CutsceneDriverTest, AChainOfStartsSharesOneAllowanceOfFastForwardSteps) {
   ASSERT_GT(oneTrack, 62 * 50000) << "the longest fast-forward of one track is whole";
   for (int32_t pass = 0; pass < 2; ++pass) {
     SCOPED_TRACE(pass);
+    nextFrame();
     testing::internal::CaptureStdout();
     ASSERT_TRUE(cGame::startCutscene(1, far, true, false, true));
     const std::string log = testing::internal::GetCapturedStdout();
     EXPECT_EQ(events().trackElapsed->get(1), oneTrack);
     EXPECT_EQ(events().trackElapsed->get(2), 62 + (allowance - (oneTrack / 62 - 1)) * 62)
         << "the second track gets what the first left";
-    EXPECT_NE(log.find("used up its 65536 fast-forward steps"), std::string::npos);
+    EXPECT_NE(log.find("used up their 65536 fast-forward steps"), std::string::npos);
     EXPECT_FALSE(cutscene().cutsceneFastForward);
   }
 
@@ -106,15 +109,89 @@ TEST_F(CutsceneDriverTest, AChainOfStartsSharesOneAllowanceOfFastForwardSteps) {
     chain.cutscene(1, 1).track(0, 0).key(0).cmd(64, {1, far, false, loop}).key(far);
     load(chain);
     const int32_t startsBefore = cutscene().startCount;
+    nextFrame();
     testing::internal::CaptureStdout();
     cGame::startCutscene(0, far, true, loop, true);
     const std::string log = testing::internal::GetCapturedStdout();
     EXPECT_EQ(cutscene().startCount - startsBefore, 8) << "the chain is cut at its depth";
     EXPECT_EQ(cGame::currentCutscene(), 0);
     EXPECT_EQ(events().trackElapsed->get(0), 62) << "the last start had no steps left to fast-forward";
-    EXPECT_NE(log.find("used up its 65536 fast-forward steps"), std::string::npos);
+    EXPECT_NE(log.find("used up their 65536 fast-forward steps"), std::string::npos);
     cGame::endCutscene(cGame::currentCutscene());
   }
+}
+
+// Every area trigger that fires starts its cutscene in the same frame; when
+// each of those starts a cutscene fast-forwarded far, they all draw on the
+// frame's one allowance, so that the frame's work does not grow with the
+// number of triggers. The next frame has the whole allowance again.
+TEST_F(CutsceneDriverTest, TheStartsOfOneFrameShareOneAllowanceOfFastForwardSteps) {
+  constexpr int32_t far = 32767;
+  constexpr int32_t allowance = 65536;
+  constexpr int32_t step = 62;
+  ScriptBuilder script;
+  script.cutscene(1, 1).track(0, 0).key(0).key(far);
+  script.cutscene(2, 1).track(0, 0).key(0).cmd(64, {1, far, true, false}).key(far);
+  load(script);
+  setTimeStep(step);
+  hero->setFootprint(0, 0, 1, 1);
+  // Area triggers over the hero, each starting cutscene 2 (which starts
+  // cutscene 1 fast-forwarded) whenever the hero comes in.
+  std::vector<cActor*> triggers;
+  for (int32_t k = 0; k < 5; ++k) {
+    cActor* trigger = makeActor(ActorKind::AREA_TRIGGER, 0, 0);
+    IntArray* params = newIntArray(25);
+    params->set(2, 2);
+    params->set(6, 1);
+    trigger->setParams(params, 25);
+    trigger->setInteractBox(-100, -100, 200, 200);
+    trigger->setFlag(ActorFlags::ACTIVE, true);
+    triggers.push_back(trigger);
+  }
+  // What cutscene 1's track was fast-forwarded by each start, in ms.
+  auto fire = [](cActor* trigger) {
+    trigger->setFlag(ActorFlags::KIND_STATE, false);
+    trigger->updateAreaTrigger();
+    EXPECT_EQ(cGame::currentCutscene(), 0);
+    return events().trackElapsed->get(0);
+  };
+  auto timesLogged = [](const std::string& log) {
+    int32_t n = 0;
+    for (size_t at = log.find("used up their"); at != std::string::npos; at = log.find("used up their", at + 1)) ++n;
+    return n;
+  };
+
+  nextFrame();
+  const int32_t startsBefore = cutscene().startCount;
+  testing::internal::CaptureStdout();
+  std::vector<int32_t> fastForwarded;
+  for (cActor* trigger : triggers) fastForwarded.push_back(fire(trigger));
+  std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(cutscene().startCount - startsBefore, 10) << "every trigger started both cutscenes";
+  const int32_t oneTrack = fastForwarded[0];
+  ASSERT_GT(oneTrack, step * 50000) << "the first start's fast-forward is whole";
+  EXPECT_EQ(fastForwarded[1], step + (allowance - (oneTrack / step - 1)) * step)
+      << "the second start gets what the first left";
+  for (size_t k = 2; k < fastForwarded.size(); ++k) {
+    EXPECT_EQ(fastForwarded[k], step) << "start " << k << " had nothing left but each track's first step";
+  }
+  EXPECT_EQ(timesLogged(log), 1) << "the end of the allowance is logged once a frame";
+
+  nextFrame();
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(fire(triggers[0]), oneTrack) << "a new frame, a whole allowance";
+  EXPECT_EQ(fire(triggers[1]), fastForwarded[1]);
+  log = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(timesLogged(log), 1);
+  EXPECT_FALSE(cutscene().cutsceneFastForward);
+
+  // A room entered in the same frame does not inherit what the room before
+  // spent.
+  testing::internal::CaptureStdout();
+  cGame::resetCutscenes();
+  load(script);
+  EXPECT_EQ(fire(triggers[2]), oneTrack);
+  testing::internal::GetCapturedStdout();
 }
 
 TEST_F(CutsceneDriverTest, AFastForwardWithoutTimeStillEnds) {
