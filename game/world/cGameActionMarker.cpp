@@ -1,18 +1,26 @@
-// The action marker: shown 100 px above what the player character can act
-// on, with an icon for the reason; it follows the character's reach. Also
-// the test that keeps the action button away in some story situations.
+// The action marker: shown over what a touch of the big button acts on
+// (the player character's touch aim), with the button's icon, a small gap
+// above the top of what that actor paints. Also the test that keeps the
+// action button away in some story situations.
+#include <algorithm>
+#include <climits>
+
 #include "game/GameStatics.h"
 #include "game/shell/cGame.h"
 #include "game/shell/cGameStaticsAccess.h"
+#include "game/toolkit/ASprite.h"
 #include "game/toolkit/CVLibPlayer.h"
 #include "game/world/cActorEnemy.h"
 #include "game/world/cActorMC.h"
-#include "game/world/cActorNPC.h"
+#include "runtime/lang/Arrays.h"
 #include "runtime/object/ObjectFactory.h"
 
 namespace {
 
-constexpr int32_t markerHeight = -100;
+// The marker's lowest row over the top of what it marks.
+constexpr int32_t markerGap = 6;
+// Where the marked actor paints nothing to measure.
+constexpr int32_t fallbackHeight = 100;
 
 namespace Reason {
 constexpr int32_t machineHit = 11;
@@ -27,26 +35,11 @@ cGameEffectsStatics& marker() { return worldStatics().cGameEffects; }
 
 bool sideViewMode() { return shellStatics().cGameProgress.sideViewMode; }
 
-// A character that can be talked to from here.
-bool isTalkable(cActor* character) {
-  if (!character->isActive() || character->param(3) < 1) return false;
-  return Object::instanceOf(character, classid::cActorNPC) != 0 &&
-         static_cast<cActorNPC*>(character)->talkMode == 3;
-}
-
 cActor* markerCandidate(cActorMC* player) {
-  if (cActor* barrier = player->barrierInReach;
-      barrier != nullptr && barrier->player != nullptr && barrier->param(4) < 1 && barrier->param(5) < 1) {
-    return barrier;
-  }
-  if (cActor* character = player->characterInReach) return isTalkable(character) ? character : nullptr;
-  if (player->objectInReach != nullptr) return player->objectInReach;
-  // A touch takes what lies here: the marker and the big button's hand say so
-  // (with a creature near, a touch swings the lantern instead).
-  if (player->hotspotInReach != nullptr && !player->enemyNear) return player->hotspotInReach;
-  if (player->pushable != nullptr && player->state != 10 && player->state != 11) {
-    marker().markerForced = true;
-    return player->pushable;
+  const TouchAim aim = player->touchAim();
+  if (aim.look != TouchLook::nothing) {
+    if (aim.use == TouchUse::block) marker().markerForced = true;
+    return aim.actor;
   }
   if (sideViewMode()) {
     cActor* target = cGame::sideViewTarget();
@@ -58,18 +51,18 @@ cActor* markerCandidate(cActorMC* player) {
 // Each that applies replaces the one before.
 void showSideViewReasons(cActorMC* player, cActor* candidate) {
   if (player->hasSideViewAction(0)) {
-    cGame::showActorMarker(candidate, 0, markerHeight, Reason::sideActionA);
+    cGame::showActorMarker(candidate, 0, markerGap, Reason::sideActionA);
   } else if (player->hasSideViewAction(1)) {
-    cGame::showActorMarker(candidate, 0, markerHeight, Reason::sideActionB);
+    cGame::showActorMarker(candidate, 0, markerGap, Reason::sideActionB);
   }
   if (player->state == 115 || player->state == 116) {
-    cGame::showActorMarker(candidate, 0, markerHeight, Reason::sideRaised);
+    cGame::showActorMarker(candidate, 0, markerGap, Reason::sideRaised);
   }
   if (player->state == 114 || player->state == 117) {
-    cGame::showActorMarker(candidate, 0, markerHeight, Reason::sideLowered);
+    cGame::showActorMarker(candidate, 0, markerGap, Reason::sideLowered);
   }
   if (candidate->behaviourMode == 2 && candidate->isMachineHit()) {
-    cGame::showActorMarker(candidate, 0, markerHeight, Reason::machineHit);
+    cGame::showActorMarker(candidate, 0, markerGap, Reason::machineHit);
   }
 }
 
@@ -84,52 +77,45 @@ constexpr int32_t pointDown = 5;
 constexpr int32_t pointUp = 6;
 }  // namespace Icon
 
-// The character's talk mode and standing animation; a character that is no
-// person has neither.
-struct Person {
-  bool present = false;
-  int32_t talkMode = -1;
-  int32_t standAnim = -1;
-};
-Person personOf(cActor* character) {
-  if (character == nullptr) return {};
-  if (Object::instanceOf(character, classid::cActorNPC) == 0) return {true, -1, -1};
-  auto* npc = static_cast<cActorNPC*>(character);
-  return {true, npc->talkMode, npc->standAnim};
-}
-
-bool hasObjectMode(cActorMC* f, int32_t mode) { return f->objectInReach != nullptr && f->objectInReach->param(1) == mode; }
-
-// The character is busy with something of its own: a block, a person who
-// stands at work, a hotspot, a barrier, or an object of mode 2.
-bool isBusy(cActorMC* f, const Person& c) {
-  return f->pushable != nullptr || (c.present && c.talkMode == 3 && c.standAnim != -1 && c.standAnim != 13) ||
-         f->hotspotInReach != nullptr || f->barrierInReach != nullptr || hasObjectMode(f, 2);
-}
-
 int32_t markerIcon(int32_t reason) {
   const int32_t p = shellStatics().cGameProgress.chapter;
   if (p == 1 || p == 6) {
-    if (reason == 70) return Icon::pointUp;
-    if (reason == 69) return Icon::pointDown;
+    if (reason == Reason::sideRaised) return Icon::pointUp;
+    if (reason == Reason::sideActionB) return Icon::pointDown;
   }
   cActor* focus = worldStatics().cGamePlay.focusActor;
   if (focus == nullptr || Object::instanceOf(focus, classid::cActorMC) == 0) return Icon::alert;
-  auto* f = static_cast<cActorMC*>(focus);
-  const Person c = personOf(f->characterInReach);
-  if (isBusy(f, c) && !f->enemyNear) {
-    const bool talks = (p == 4 && c.present && c.standAnim == 0) ||
-                       (p == 5 && c.present && (c.standAnim == 2 || c.standAnim == 3));
-    return talks ? Icon::talk : Icon::act;
+  switch (static_cast<cActorMC*>(focus)->touchAim().look) {
+    case TouchLook::act: return Icon::act;
+    case TouchLook::talk: return Icon::talk;
+    case TouchLook::nothing: break;
   }
-  const bool talkable = hasObjectMode(f, 0) || (c.present && c.talkMode == 0) ||
-                        (c.present && c.talkMode == 3 && p == 5 && (c.standAnim == -1 || c.standAnim == 13));
-  return talkable && !f->enemyNear ? Icon::talk : Icon::alert;
+  return Icon::alert;
+}
+
+// The highest and the lowest row that anim of player's sprite paints over
+// all its aframes, from the point it is painted at; false when it paints
+// nothing. All aframes, so that a marker placed by them clears the head
+// however it bobs.
+bool paintedRows(CVLibPlayer* player, int32_t anim, int32_t& top, int32_t& bottom) {
+  ASprite* sprite = player != nullptr ? player->sprite : nullptr;
+  if (sprite == nullptr || anim < 0 || anim >= sprite->getAnimCount()) return false;
+  IntArray* bounds = newIntArray(4);
+  if (bounds == nullptr) return false;
+  top = INT32_MAX;
+  bottom = INT32_MIN;
+  for (int32_t i = 0; i < sprite->getAFrameCount(anim); ++i) {
+    sprite->getAFrameBounds(bounds, anim, i, 0, 0, player->flags);
+    if (bounds->get(1) > bounds->get(3)) continue;
+    top = std::min(top, bounds->get(1));
+    bottom = std::max(bottom, bounds->get(3));
+  }
+  return top <= bottom;
 }
 
 }  // namespace
 
-void cGame::showActorMarker(cActor* actor, int32_t dx, int32_t dy, int32_t reason) {
+void cGame::showActorMarker(cActor* actor, int32_t dx, int32_t gap, int32_t reason) {
   if (actor == nullptr) return;
   cGameEffectsStatics& state = marker();
   state.markerActor = actor;
@@ -138,9 +124,18 @@ void cGame::showActorMarker(cActor* actor, int32_t dx, int32_t dy, int32_t reaso
     if (state.markerPlayer == nullptr) return;
     state.markerPlayer->setSprite(shell::spriteAt(markerSlot));
   }
-  state.markerPlayer->setAnim(markerIcon(reason), -1);
+  const int32_t icon = markerIcon(reason);
+  state.markerPlayer->setAnim(icon, -1);
+  // Its lowest row gap px over the actor's painted top; over an actor that
+  // paints nothing to measure, at a fixed height.
+  int32_t rise = -fallbackHeight;
+  int32_t actorTop = 0, actorBottom = 0, iconTop = 0, iconBottom = 0;
+  if (paintedRows(actor->player, actor->player != nullptr ? actor->player->anim : -1, actorTop, actorBottom)) {
+    rise = actorTop - gap;
+    if (paintedRows(state.markerPlayer, icon, iconTop, iconBottom)) rise -= iconBottom;
+  }
   state.markerX = dx + actor->getPixelX();
-  state.markerY = dy + actor->getPixelY();
+  state.markerY = rise + actor->getPixelY();
   state.markerShown = true;
 }
 
@@ -171,23 +166,16 @@ void cGameWorld::updateActionMarker() {
   auto* player = static_cast<cActorMC*>(focus);
   cActor* candidate = markerCandidate(player);
   cGameEffectsStatics& state = marker();
-  const bool alreadyMarked = candidate != nullptr && state.markerShown && state.markerActor == candidate;
-  if (candidate != nullptr && !alreadyMarked) {
-    if (sideViewMode()) {
-      showSideViewReasons(player, candidate);
-    } else {
-      cGame::showActorMarker(candidate, 0, markerHeight, Reason::plain);
-    }
-    return;
-  }
-  if (!state.markerShown) return;
-  // What was marked is gone (a pushable sunk, a hotspot picked up): the
-  // marker must not go on pointing at the empty place.
-  if (candidate == nullptr && state.markerActor != nullptr && state.markerActor->isKilled()) {
+  if (candidate == nullptr) {
+    // Nothing a touch would act on: the marker must not go on pointing at
+    // what was in reach (or is gone: a pushable sunk, a hotspot picked up).
     state.markerShown = false;
     state.markerActor = nullptr;
     return;
   }
-  if (candidate != nullptr && sideViewMode()) showSideViewReasons(player, candidate);
-  if (state.markerPlayer != nullptr) cGame::updateAnimTimed(state.markerPlayer);
+  const bool alreadyMarked = state.markerShown && state.markerActor == candidate;
+  // Placed again each frame: it follows a block pushed or a person walking.
+  if (sideViewMode()) showSideViewReasons(player, candidate);
+  else cGame::showActorMarker(candidate, 0, markerGap, Reason::plain);
+  if (alreadyMarked && state.markerPlayer != nullptr) cGame::updateAnimTimed(state.markerPlayer);
 }
