@@ -93,24 +93,36 @@ int32_t markerIcon(int32_t reason) {
   return Icon::alert;
 }
 
-// The highest and the lowest row that anim of player's sprite paints over
-// all its aframes, from the point it is painted at; false when it paints
-// nothing. All aframes, so that a marker placed by them clears the head
-// however it bobs.
-bool paintedRows(CVLibPlayer* player, int32_t anim, int32_t& top, int32_t& bottom) {
+struct Box {
+  int32_t left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
+  bool empty() const { return left > right || top > bottom; }
+  Box at(int32_t x, int32_t y) const { return empty() ? *this : Box{left + x, top + y, right + x, bottom + y}; }
+  bool meets(const Box& o) const {
+    return !empty() && !o.empty() && left <= o.right && o.left <= right && top <= o.bottom && o.top <= bottom;
+  }
+};
+
+// What anim of player's sprite paints over all its aframes, from the point
+// it is painted at; empty when it paints nothing. All aframes, so that a
+// marker placed by it clears the head however it bobs.
+Box paintedBox(CVLibPlayer* player, int32_t anim) {
+  Box box;
   ASprite* sprite = player != nullptr ? player->sprite : nullptr;
-  if (sprite == nullptr || anim < 0 || anim >= sprite->getAnimCount()) return false;
+  if (sprite == nullptr || anim < 0 || anim >= sprite->getAnimCount()) return box;
   IntArray* bounds = newIntArray(4);
-  if (bounds == nullptr) return false;
-  top = INT32_MAX;
-  bottom = INT32_MIN;
+  if (bounds == nullptr) return box;
   for (int32_t i = 0; i < sprite->getAFrameCount(anim); ++i) {
     sprite->getAFrameBounds(bounds, anim, i, 0, 0, player->flags);
-    if (bounds->get(1) > bounds->get(3)) continue;
-    top = std::min(top, bounds->get(1));
-    bottom = std::max(bottom, bounds->get(3));
+    if (bounds->get(0) > bounds->get(2) || bounds->get(1) > bounds->get(3)) continue;
+    box = {std::min(box.left, bounds->get(0)), std::min(box.top, bounds->get(1)), std::max(box.right, bounds->get(2)),
+           std::max(box.bottom, bounds->get(3))};
   }
-  return top <= bottom;
+  return box;
+}
+
+Box paintedBox(cActor* actor) {
+  if (actor == nullptr || actor->player == nullptr) return {};
+  return paintedBox(actor->player, actor->player->anim).at(actor->getPixelX(), actor->getPixelY());
 }
 
 }  // namespace
@@ -124,18 +136,24 @@ void cGame::showActorMarker(cActor* actor, int32_t dx, int32_t gap, int32_t reas
     if (state.markerPlayer == nullptr) return;
     state.markerPlayer->setSprite(shell::spriteAt(markerSlot));
   }
-  const int32_t icon = markerIcon(reason);
-  state.markerPlayer->setAnim(icon, -1);
+  const int32_t anim = markerIcon(reason);
+  state.markerPlayer->setAnim(anim, -1);
   // Its lowest row gap px over the actor's painted top; over an actor that
   // paints nothing to measure, at a fixed height.
-  int32_t rise = -fallbackHeight;
-  int32_t actorTop = 0, actorBottom = 0, iconTop = 0, iconBottom = 0;
-  if (paintedRows(actor->player, actor->player != nullptr ? actor->player->anim : -1, actorTop, actorBottom)) {
-    rise = actorTop - gap;
-    if (paintedRows(state.markerPlayer, icon, iconTop, iconBottom)) rise -= iconBottom;
+  const Box icon = paintedBox(state.markerPlayer, anim);
+  const Box marked = paintedBox(actor);
+  const int32_t x = dx + actor->getPixelX();
+  int32_t y = actor->getPixelY() - fallbackHeight;
+  if (!marked.empty()) y = marked.top - gap - (icon.empty() ? 0 : icon.bottom);
+  // Over something the character stands at (a peg, a socket) it would hide
+  // the character: it goes over the character's head instead.
+  cActor* focus = worldStatics().cGamePlay.focusActor;
+  if (focus != actor && !icon.empty()) {
+    const Box character = paintedBox(focus);
+    if (icon.at(x, y).meets(character)) y = std::min(y, character.top - gap - icon.bottom);
   }
-  state.markerX = dx + actor->getPixelX();
-  state.markerY = rise + actor->getPixelY();
+  state.markerX = x;
+  state.markerY = y;
   state.markerShown = true;
 }
 

@@ -223,4 +223,50 @@ TEST_F(TouchAimTest, TheMarkerStandsJustAboveThePaintedTop) {
   }
 }
 
+// Over something the character stands at, the marker would hide the
+// character: it stands over the character's head instead, still over the
+// thing. Beside the character it stays low, over the thing itself.
+TEST_F(TouchAimTest, TheMarkerKeepsOffTheCharacter) {
+  worldkit::TestSpriteDescription icons;
+  icons.animations = 7;
+  icons.steps = 1;
+  icons.frameBox = [](int) { return worldkit::TestFrameBox{-12, -24, 24, 24}; };
+  icons.stepOffset = [](int, int) { return worldkit::TestStepOffset{0, 0}; };
+  installSprite(markerSprite, icons);
+  worldkit::TestSpriteDescription low;
+  low.animations = 1;
+  low.steps = 1;
+  low.frameBox = [](int) { return worldkit::TestFrameBox{-8, -12, 16, 12}; };
+  low.stepOffset = [](int, int) { return worldkit::TestStepOffset{0, 0}; };
+  installSprite(31, low);
+  const worldkit::TestSpriteDescription character{.animations = 110, .steps = 2, .palettes = 4,
+                                                  .frameBox = characterBox};
+  struct Case {
+    const char* what;
+    int32_t thingX;
+    bool overHead;
+  };
+  for (const Case& c : {Case{"at its feet", 400, true}, Case{"well beside it", 480, false}}) {
+    SCOPED_TRACE(c.what);
+    cActor::initLists();
+    cGame::resetActionMarker();
+    cActorMC* hero = makePlayer(400, 300);
+    cActor* peg = makeObject(ActorKind::COLLECTIBLE, 46, c.thingX, 306, {-1});
+    peg->setSprite(sprite(31));
+    peg->setAnim(0, -1);
+    cGame::showActorMarker(peg, 0, 6, 5);
+
+    const int32_t anim = hero->player->anim;
+    const int32_t heroTop = 300 + std::min(character.stepBox(anim, 0).y, character.stepBox(anim, 1).y);
+    const int32_t markerBottom = marker().markerY;  // the icon stands on its point
+    EXPECT_EQ(marker().markerX, c.thingX) << "over the thing";
+    if (c.overHead) {
+      EXPECT_LE(markerBottom, heroTop);
+      EXPECT_GE(markerBottom, heroTop - 10);
+    } else {
+      EXPECT_EQ(markerBottom, 306 - 12 - 6);
+    }
+  }
+}
+
 }  // namespace
