@@ -4,6 +4,7 @@
 // action button away in some story situations.
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 
 #include "game/GameStatics.h"
 #include "game/shell/cGame.h"
@@ -145,10 +146,12 @@ void cGame::showActorMarker(cActor* actor, int32_t dx, int32_t gap, int32_t reas
   const int32_t x = dx + actor->getPixelX();
   int32_t y = actor->getPixelY() - fallbackHeight;
   if (!marked.empty()) y = marked.top - gap - (icon.empty() ? 0 : icon.bottom);
-  // Over something the character stands at (a peg, a socket) it would hide
-  // the character: it goes over the character's head instead.
+  // Over something the character stands on (a socket under its feet) it
+  // would hide the character's face: it goes over its head instead. Beside
+  // the character it stays over the thing.
   cActor* focus = worldStatics().cGamePlay.focusActor;
-  if (focus != actor && !icon.empty()) {
+  if (focus != actor && focus != nullptr && !icon.empty() &&
+      std::abs(x - focus->getPixelX()) <= (icon.right - icon.left) / 2) {
     const Box character = paintedBox(focus);
     if (icon.at(x, y).meets(character)) y = std::min(y, character.top - gap - icon.bottom);
   }

@@ -223,7 +223,7 @@ TEST_F(TouchAimTest, TheMarkerStandsJustAboveThePaintedTop) {
   }
 }
 
-// Over something the character stands at, the marker would hide the
+// Over something the character stands on, the marker would hide the
 // character: it stands over the character's head instead, still over the
 // thing. Beside the character it stays low, over the thing itself.
 TEST_F(TouchAimTest, TheMarkerKeepsOffTheCharacter) {
@@ -246,7 +246,8 @@ TEST_F(TouchAimTest, TheMarkerKeepsOffTheCharacter) {
     int32_t thingX;
     bool overHead;
   };
-  for (const Case& c : {Case{"at its feet", 400, true}, Case{"well beside it", 480, false}}) {
+  for (const Case& c : {Case{"under its feet", 400, true}, Case{"a little to the side", 410, true},
+                        Case{"beside it", 430, false}, Case{"well beside it", 480, false}}) {
     SCOPED_TRACE(c.what);
     cActor::initLists();
     cGame::resetActionMarker();
