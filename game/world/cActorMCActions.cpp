@@ -332,10 +332,14 @@ TouchLook personLook(cActor* character) {
 bool doorTakesATouch(cActor* door) { return door->isNotActive() || door->player != nullptr; }
 bool doorOpensToATouch(cActor* door) { return door->isNotActive() || door->param(6) == 2; }
 
+// Found by this frame's scan but gone since (a thing taken, a block sunk):
+// nothing to act on any more.
+bool present(cActor* actor) { return actor != nullptr && !actor->isKilled(); }
+
 }  // namespace
 
 TouchAim cActorMC::touchAim() {
-  if (barrierInReach != nullptr && doorTakesATouch(barrierInReach)) {
+  if (present(barrierInReach) && doorTakesATouch(barrierInReach)) {
     return {barrierInReach, TouchUse::door, doorOpensToATouch(barrierInReach) ? TouchLook::act : TouchLook::nothing};
   }
   if (objectInReach != nullptr && !objectInReach->isKilledOrNotActive()) {
@@ -345,9 +349,9 @@ TouchAim cActorMC::touchAim() {
   if (answersATouch(characterInReach)) return {characterInReach, TouchUse::person, personLook(characterInReach)};
   // Aiming, a touch shoots rather than grabbing or lifting.
   const bool aiming = state == 6 || state == 7;
-  if (pushable != nullptr && !aiming) return {pushable, TouchUse::block, TouchLook::act};
-  if (hotspotInReach != nullptr) return {hotspotInReach, TouchUse::take, TouchLook::act};
-  if (liftableInReach != nullptr && !aiming) return {liftableInReach, TouchUse::lift, TouchLook::act};
+  if (present(pushable) && !aiming) return {pushable, TouchUse::block, TouchLook::act};
+  if (present(hotspotInReach)) return {hotspotInReach, TouchUse::take, TouchLook::act};
+  if (present(liftableInReach) && !aiming) return {liftableInReach, TouchUse::lift, TouchLook::act};
   return {};
 }
 

@@ -721,10 +721,11 @@ TEST_F(InGameTest, TheMarkerLeavesWithWhatIsInReach) {
   player->hotspotInReach = hotspot;
   cGame::updateActionMarker();
   ASSERT_EQ(marker.markerActor, hotspot);
+  // Taken in this frame: still the scan's, but gone.
   hotspot->setFlag(ActorFlags::KILLED, true);
-  player->hotspotInReach = nullptr;
   cGame::updateActionMarker();
   EXPECT_FALSE(marker.markerShown) << "picked up";
+  EXPECT_EQ(cGame::okButtonLook(), 19);
 
   // The next thing in reach is marked as usual.
   cActor* object = makeActor(63, 200, 300);
