@@ -22,6 +22,8 @@ namespace {
 constexpr int32_t markerGap = 6;
 // Where the marked actor paints nothing to measure.
 constexpr int32_t fallbackHeight = 100;
+// The screen row under the top bar (the portrait, the gauges, the buttons).
+constexpr int32_t topBarBottom = 90;
 
 namespace Reason {
 constexpr int32_t machineHit = 11;
@@ -155,6 +157,9 @@ void cGame::showActorMarker(cActor* actor, int32_t dx, int32_t gap, int32_t reas
     const Box character = paintedBox(focus);
     if (icon.at(x, y).meets(character)) y = std::min(y, character.top - gap - icon.bottom);
   }
+  // Never up in the top bar: pushed down below it.
+  const int32_t topOnScreen = y + icon.top - worldStatics().cGamePlay.cameraPixelY;
+  if (!icon.empty() && topOnScreen < topBarBottom) y += topBarBottom - topOnScreen;
   state.markerX = x;
   state.markerY = y;
   state.markerShown = true;

@@ -54,13 +54,13 @@ class MarkerAndStopsTest : public WorldFixture {
 
 TEST_F(MarkerAndStopsTest, TheMarkerIsShownOverTheActorWithItsSprite) {
   installSprite(51, {.animations = 7, .steps = 1});
-  cActor* object = makeActor(63, 300, 200);
+  cActor* object = makeActor(63, 300, 300);
   cGame::showActorMarker(object, 4, 6, 5);
   const cGameEffectsStatics& marker = worldStatics().cGameEffects;
   EXPECT_TRUE(marker.markerShown);
   EXPECT_EQ(marker.markerActor, object);
   EXPECT_EQ(marker.markerX, 304);
-  EXPECT_EQ(marker.markerY, 100) << "with nothing painted to measure, 100 px over it";
+  EXPECT_EQ(marker.markerY, 200) << "with nothing painted to measure, 100 px over it";
   ASSERT_NE(marker.markerPlayer, nullptr);
   EXPECT_EQ(marker.markerPlayer->sprite, sprite(51));
   EXPECT_EQ(marker.markerPlayer->loops, -2) << "played endlessly";

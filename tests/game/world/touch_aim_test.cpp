@@ -270,4 +270,40 @@ TEST_F(TouchAimTest, TheMarkerKeepsOffTheCharacter) {
   }
 }
 
+// High on the screen the marker would go up into the top bar: it stays
+// below the bar. And it is not painted while someone speaks, when a touch
+// goes to the conversation.
+TEST_F(TouchAimTest, TheMarkerKeepsOutOfTheTopBarAndAwayWhileSomeoneSpeaks) {
+  worldkit::TestSpriteDescription icons;
+  icons.animations = 7;
+  icons.steps = 1;
+  icons.frameBox = [](int) { return worldkit::TestFrameBox{-12, -24, 24, 24}; };
+  icons.stepOffset = [](int, int) { return worldkit::TestStepOffset{0, 0}; };
+  installSprite(markerSprite, icons);
+  cActorNPC* npc = person(400, 0, 0, -1);  // its picture's top well above the view
+  play().cameraPixelY = -200;
+  const worldkit::TestSpriteDescription look{.animations = 8, .steps = 2};
+  const int32_t top = std::min(look.stepBox(6, 0).y, look.stepBox(6, 1).y);
+  struct Case {
+    int32_t y;
+    int32_t markerTop;  // on the screen
+  };
+  for (const Case& c : {Case{-100, 90}, Case{200, 200 + top - 6 - 24 + 200}}) {
+    SCOPED_TRACE(c.y);
+    npc->setY(c.y << 8);
+    cGame::showActorMarker(npc, 0, 6, 5);
+    EXPECT_EQ(marker().markerY - 24 - play().cameraPixelY, c.markerTop);
+  }
+
+  cGame::initConversationQueue();
+  worldStatics().cGameEffects.markerPainted = false;
+  cGame::paintActorMarker();
+  EXPECT_TRUE(marker().markerPainted);
+  ASSERT_NE(cGame::queueConversationLine(272, -1, 0, -1), -1);
+  ASSERT_TRUE(cGame::isConversationActive());
+  worldStatics().cGameEffects.markerPainted = false;
+  cGame::paintActorMarker();
+  EXPECT_FALSE(marker().markerPainted);
+}
+
 }  // namespace
