@@ -22,8 +22,15 @@ namespace {
 constexpr int32_t markerGap = 6;
 // Where the marked actor paints nothing to measure.
 constexpr int32_t fallbackHeight = 100;
-// The screen row under the top bar (the portrait, the gauges, the buttons).
-constexpr int32_t topBarBottom = 90;
+// The parts of the top bar, on the screen: columns and the row under them.
+struct BarPart {
+  int32_t left, right, bottom;
+};
+constexpr BarPart topBar[] = {
+    {0, 315, 112},   // the portrait, the gauges and the item shortcut
+    {400, 510, 62},  // the coin count
+    {620, 800, 88},  // the satchel and the menu
+};
 
 namespace Reason {
 constexpr int32_t machineHit = 11;
@@ -157,9 +164,15 @@ void cGame::showActorMarker(cActor* actor, int32_t dx, int32_t gap, int32_t reas
     const Box character = paintedBox(focus);
     if (icon.at(x, y).meets(character)) y = std::min(y, character.top - gap - icon.bottom);
   }
-  // Never up in the top bar: pushed down below it.
-  const int32_t topOnScreen = y + icon.top - worldStatics().cGamePlay.cameraPixelY;
-  if (!icon.empty() && topOnScreen < topBarBottom) y += topBarBottom - topOnScreen;
+  // Never over the top bar: pushed down below the part it would meet.
+  if (!icon.empty()) {
+    const int32_t left = x + icon.left - worldStatics().cGamePlay.cameraPixelX;
+    const int32_t right = x + icon.right - worldStatics().cGamePlay.cameraPixelX;
+    for (const BarPart& part : topBar) {
+      const int32_t top = y + icon.top - worldStatics().cGamePlay.cameraPixelY;
+      if (left <= part.right && part.left <= right && top < part.bottom) y += part.bottom - top;
+    }
+  }
   state.markerX = x;
   state.markerY = y;
   state.markerShown = true;

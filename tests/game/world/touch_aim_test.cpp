@@ -271,7 +271,7 @@ TEST_F(TouchAimTest, TheMarkerKeepsOffTheCharacter) {
 }
 
 // High on the screen the marker would go up into the top bar: it stays
-// below the bar. And it is not painted while someone speaks, when a touch
+// below the part of the bar it would meet. And it is not painted while someone speaks, when a touch
 // goes to the conversation.
 TEST_F(TouchAimTest, TheMarkerKeepsOutOfTheTopBarAndAwayWhileSomeoneSpeaks) {
   worldkit::TestSpriteDescription icons;
@@ -280,18 +280,25 @@ TEST_F(TouchAimTest, TheMarkerKeepsOutOfTheTopBarAndAwayWhileSomeoneSpeaks) {
   icons.frameBox = [](int) { return worldkit::TestFrameBox{-12, -24, 24, 24}; };
   icons.stepOffset = [](int, int) { return worldkit::TestStepOffset{0, 0}; };
   installSprite(markerSprite, icons);
-  cActorNPC* npc = person(400, 0, 0, -1);  // its picture's top well above the view
+  cActorNPC* npc = person(400, 0, 0, -1);
+  play().cameraPixelX = -100;
   play().cameraPixelY = -200;
   const worldkit::TestSpriteDescription look{.animations = 8, .steps = 2};
   const int32_t top = std::min(look.stepBox(6, 0).y, look.stepBox(6, 1).y);
   struct Case {
-    int32_t y;
+    const char* what;
+    int32_t x, y;       // in the room
     int32_t markerTop;  // on the screen
   };
-  for (const Case& c : {Case{-100, 90}, Case{200, 200 + top - 6 - 24 + 200}}) {
-    SCOPED_TRACE(c.y);
+  const int32_t free = -200 + top - 6 - 24 + 200;  // its own place near the screen's top
+  for (const Case& c : {Case{"under the portrait", 100, -200, 112}, Case{"under the coin count", 350, -200, 62},
+                        Case{"under the menu", 640, -200, 88}, Case{"between them", 260, -200, free},
+                        Case{"low on the screen", 100, 200, 200 + top - 6 - 24 + 200}}) {
+    SCOPED_TRACE(c.what);
+    npc->setX(c.x << 8);
     npc->setY(c.y << 8);
     cGame::showActorMarker(npc, 0, 6, 5);
+    EXPECT_EQ(marker().markerX, c.x);
     EXPECT_EQ(marker().markerY - 24 - play().cameraPixelY, c.markerTop);
   }
 
