@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <utility>
 
 #include "game/GameStatics.h"
 #include "game/shell/cGame.h"
@@ -135,6 +136,19 @@ Box paintedBox(cActor* actor) {
   return paintedBox(actor->player, actor->player->anim).at(actor->getPixelX(), actor->getPixelY());
 }
 
+// How far the icon at (x, y) in the room must go down to leave the top bar.
+int32_t barPush(const Box& icon, int32_t x, int32_t y) {
+  const cGamePlayStatics& play = worldStatics().cGamePlay;
+  const Box shown = icon.at(x - play.cameraPixelX, y - play.cameraPixelY);
+  int32_t push = 0;
+  for (const BarPart& part : topBar) {
+    if (shown.left <= part.right && part.left <= shown.right && shown.top + push < part.bottom) {
+      push = part.bottom - shown.top;
+    }
+  }
+  return push;
+}
+
 }  // namespace
 
 void cGame::showActorMarker(cActor* actor, int32_t dx, int32_t gap, int32_t reason) {
@@ -152,7 +166,7 @@ void cGame::showActorMarker(cActor* actor, int32_t dx, int32_t gap, int32_t reas
   // paints nothing to measure, at a fixed height.
   const Box icon = paintedBox(state.markerPlayer, anim);
   const Box marked = paintedBox(actor);
-  const int32_t x = dx + actor->getPixelX();
+  int32_t x = dx + actor->getPixelX();
   int32_t y = actor->getPixelY() - fallbackHeight;
   if (!marked.empty()) y = marked.top - gap - (icon.empty() ? 0 : icon.bottom);
   // Over something the character stands on (a socket under its feet) it
@@ -164,13 +178,21 @@ void cGame::showActorMarker(cActor* actor, int32_t dx, int32_t gap, int32_t reas
     const Box character = paintedBox(focus);
     if (icon.at(x, y).meets(character)) y = std::min(y, character.top - gap - icon.bottom);
   }
-  // Never over the top bar: pushed down below the part it would meet.
-  if (!icon.empty()) {
-    const int32_t left = x + icon.left - worldStatics().cGamePlay.cameraPixelX;
-    const int32_t right = x + icon.right - worldStatics().cGamePlay.cameraPixelX;
-    for (const BarPart& part : topBar) {
-      const int32_t top = y + icon.top - worldStatics().cGamePlay.cameraPixelY;
-      if (left <= part.right && part.left <= right && top < part.bottom) y += part.bottom - top;
+  // Never over the top bar. Where the bar leaves no room over the head, it
+  // stands beside the head, on the side away from the character; with no
+  // room there either, below the bar on that side, still clear of the face.
+  if (!icon.empty() && barPush(icon, x, y) > 0) {
+    int32_t first = marked.empty() ? x : marked.right + gap - icon.left;
+    int32_t second = marked.empty() ? x : marked.left - gap - icon.right;
+    if (focus != nullptr && focus->getPixelX() > actor->getPixelX()) std::swap(first, second);
+    if (!marked.empty()) y = marked.top - icon.top;
+    if (barPush(icon, first, y) == 0) {
+      x = first;
+    } else if (barPush(icon, second, y) == 0) {
+      x = second;
+    } else {
+      x = first;
+      y += barPush(icon, x, y);
     }
   }
   state.markerX = x;

@@ -271,7 +271,9 @@ TEST_F(TouchAimTest, TheMarkerKeepsOffTheCharacter) {
 }
 
 // High on the screen the marker would go up into the top bar: it stays
-// below the part of the bar it would meet. And it is not painted while someone speaks, when a touch
+// out of the bar's parts (the portrait and gauges, the coin count, the
+// satchel and menu), beside the head where there is no room over it, never
+// over the face. And it is not painted while someone speaks, when a touch
 // goes to the conversation.
 TEST_F(TouchAimTest, TheMarkerKeepsOutOfTheTopBarAndAwayWhileSomeoneSpeaks) {
   worldkit::TestSpriteDescription icons;
@@ -283,23 +285,40 @@ TEST_F(TouchAimTest, TheMarkerKeepsOutOfTheTopBarAndAwayWhileSomeoneSpeaks) {
   cActorNPC* npc = person(400, 0, 0, -1);
   play().cameraPixelX = -100;
   play().cameraPixelY = -200;
+  // The person's picture over its two steps, from its point.
   const worldkit::TestSpriteDescription look{.animations = 8, .steps = 2};
-  const int32_t top = std::min(look.stepBox(6, 0).y, look.stepBox(6, 1).y);
+  const worldkit::TestFrameBox a = look.stepBox(6, 0), b = look.stepBox(6, 1);
+  const int32_t pictureLeft = std::min(a.x, b.x), pictureTop = std::min(a.y, b.y);
+  const int32_t pictureRight = std::max(a.x + a.width, b.x + b.width), pictureBottom = std::max(a.y + a.height, b.y + b.height);
+  struct Rect {
+    int32_t left, top, right, bottom;
+    bool meets(const Rect& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
+  };
+  const Rect bar[] = {{0, 0, 316, 112}, {400, 0, 511, 62}, {620, 0, 800, 88}};
   struct Case {
     const char* what;
-    int32_t x, y;       // in the room
-    int32_t markerTop;  // on the screen
+    int32_t x, y;  // on the screen
+    bool over;     // over the head, else beside it
   };
-  const int32_t free = -200 + top - 6 - 24 + 200;  // its own place near the screen's top
-  for (const Case& c : {Case{"under the portrait", 100, -200, 112}, Case{"under the coin count", 350, -200, 62},
-                        Case{"under the menu", 640, -200, 88}, Case{"between them", 260, -200, free},
-                        Case{"low on the screen", 100, 200, 200 + top - 6 - 24 + 200}}) {
+  for (const Case& c : {Case{"under the portrait", 200, 80, false}, Case{"under the coin count", 450, 60, false},
+                        Case{"under the menu", 700, 70, false}, Case{"between them", 360, 80, true},
+                        Case{"low on the screen", 200, 300, true}, Case{"at the screen's top corner", 20, 30, false}}) {
     SCOPED_TRACE(c.what);
-    npc->setX(c.x << 8);
-    npc->setY(c.y << 8);
+    npc->setX((c.x - 100) << 8);
+    npc->setY((c.y - 200) << 8);
     cGame::showActorMarker(npc, 0, 6, 5);
-    EXPECT_EQ(marker().markerX, c.x);
-    EXPECT_EQ(marker().markerY - 24 - play().cameraPixelY, c.markerTop);
+    const Rect shown{marker().markerX + 100 - 12, marker().markerY + 200 - 24, marker().markerX + 100 + 12,
+                     marker().markerY + 200};
+    const Rect picture{c.x + pictureLeft, c.y + pictureTop, c.x + pictureRight, c.y + pictureBottom};
+    for (const Rect& part : bar) EXPECT_FALSE(shown.meets(part)) << "clear of the top bar";
+    EXPECT_FALSE(shown.meets(picture)) << "clear of the face";
+    if (c.over) {
+      EXPECT_EQ(marker().markerX + 100, c.x);
+      EXPECT_EQ(shown.bottom, picture.top - 6);
+    } else {
+      EXPECT_LE(std::abs(marker().markerX + 100 - c.x), 40) << "beside the head";
+      EXPECT_GE(shown.top, picture.top);
+    }
   }
 
   cGame::initConversationQueue();
