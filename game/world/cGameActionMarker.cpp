@@ -14,6 +14,7 @@
 #include "game/toolkit/CVLibPlayer.h"
 #include "game/world/cActorEnemy.h"
 #include "game/world/cActorMC.h"
+#include "game/world/cActorNPC.h"
 #include "runtime/lang/Arrays.h"
 #include "runtime/object/ObjectFactory.h"
 
@@ -179,19 +180,27 @@ void cGame::showActorMarker(cActor* actor, int32_t dx, int32_t gap, int32_t reas
     if (icon.at(x, y).meets(character)) y = std::min(y, character.top - gap - icon.bottom);
   }
   // Never over the top bar. Where the bar leaves no room over the head, it
-  // stands beside the head, on the side away from the character; with no
-  // room there either, below the bar on that side, still clear of the face.
+  // stands beside the head, the side away from the character first, where
+  // that is clear of the bar and of the character. Failing that, a thing is
+  // marked on its top below the bar, but a person beside the head on the
+  // side away from the character, below the bar there: never on a face.
   if (!icon.empty() && barPush(icon, x, y) > 0) {
-    int32_t first = marked.empty() ? x : marked.right + gap - icon.left;
-    int32_t second = marked.empty() ? x : marked.left - gap - icon.right;
-    if (focus != nullptr && focus->getPixelX() > actor->getPixelX()) std::swap(first, second);
-    if (!marked.empty()) y = marked.top - icon.top;
-    if (barPush(icon, first, y) == 0) {
-      x = first;
-    } else if (barPush(icon, second, y) == 0) {
-      x = second;
-    } else {
-      x = first;
+    const Box character = focus != actor ? paintedBox(focus) : Box{};
+    int32_t sides[2] = {marked.right + gap - icon.left, marked.left - gap - icon.right};
+    if (focus != nullptr && focus->getPixelX() > actor->getPixelX()) std::swap(sides[0], sides[1]);
+    const int32_t level = marked.top - icon.top;
+    bool placed = false;
+    for (int32_t side : sides) {
+      if (!marked.empty() && !placed && barPush(icon, side, level) == 0 && !icon.at(side, level).meets(character)) {
+        x = side;
+        y = level;
+        placed = true;
+      }
+    }
+    if (!placed && !marked.empty() && Object::instanceOf(actor, classid::cActorNPC) != 0) {
+      x = sides[0];
+      y = level + barPush(icon, sides[0], level);
+    } else if (!placed) {
       y += barPush(icon, x, y);
     }
   }
