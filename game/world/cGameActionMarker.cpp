@@ -150,6 +150,36 @@ int32_t barPush(const Box& icon, int32_t x, int32_t y) {
   return push;
 }
 
+// Where the top bar leaves no room over the head, the marker stands beside
+// the head, the side away from the character first, where that is clear of
+// the bar and of the character. Failing that, a thing is marked on its top
+// below the bar, but a person beside the head on the side away from the
+// character, below the bar there: never on a face.
+void keepOffTheTopBar(cActor* actor, cActor* focus, const Box& icon, const Box& marked, int32_t gap, int32_t& x,
+                      int32_t& y) {
+  if (marked.empty()) {
+    y += barPush(icon, x, y);
+    return;
+  }
+  const Box character = focus != actor ? paintedBox(focus) : Box{};
+  int32_t sides[2] = {marked.right + gap - icon.left, marked.left - gap - icon.right};
+  if (focus != nullptr && focus->getPixelX() > actor->getPixelX()) std::swap(sides[0], sides[1]);
+  const int32_t level = marked.top - icon.top;
+  for (int32_t side : sides) {
+    if (barPush(icon, side, level) == 0 && !icon.at(side, level).meets(character)) {
+      x = side;
+      y = level;
+      return;
+    }
+  }
+  if (Object::instanceOf(actor, classid::cActorNPC) != 0) {
+    x = sides[0];
+    y = level + barPush(icon, sides[0], level);
+  } else {
+    y += barPush(icon, x, y);
+  }
+}
+
 }  // namespace
 
 void cGame::showActorMarker(cActor* actor, int32_t dx, int32_t gap, int32_t reason) {
@@ -179,31 +209,7 @@ void cGame::showActorMarker(cActor* actor, int32_t dx, int32_t gap, int32_t reas
     const Box character = paintedBox(focus);
     if (icon.at(x, y).meets(character)) y = std::min(y, character.top - gap - icon.bottom);
   }
-  // Never over the top bar. Where the bar leaves no room over the head, it
-  // stands beside the head, the side away from the character first, where
-  // that is clear of the bar and of the character. Failing that, a thing is
-  // marked on its top below the bar, but a person beside the head on the
-  // side away from the character, below the bar there: never on a face.
-  if (!icon.empty() && barPush(icon, x, y) > 0) {
-    const Box character = focus != actor ? paintedBox(focus) : Box{};
-    int32_t sides[2] = {marked.right + gap - icon.left, marked.left - gap - icon.right};
-    if (focus != nullptr && focus->getPixelX() > actor->getPixelX()) std::swap(sides[0], sides[1]);
-    const int32_t level = marked.top - icon.top;
-    bool placed = false;
-    for (int32_t side : sides) {
-      if (!marked.empty() && !placed && barPush(icon, side, level) == 0 && !icon.at(side, level).meets(character)) {
-        x = side;
-        y = level;
-        placed = true;
-      }
-    }
-    if (!placed && !marked.empty() && Object::instanceOf(actor, classid::cActorNPC) != 0) {
-      x = sides[0];
-      y = level + barPush(icon, sides[0], level);
-    } else if (!placed) {
-      y += barPush(icon, x, y);
-    }
-  }
+  if (!icon.empty() && barPush(icon, x, y) > 0) keepOffTheTopBar(actor, focus, icon, marked, gap, x, y);
   state.markerX = x;
   state.markerY = y;
   state.markerShown = true;
