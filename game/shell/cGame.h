@@ -397,7 +397,9 @@ class cGame : public javax_microedition_lcdui_Canvas,
   // sequence (started only when none runs), and a phase started at once.
   static void startCaptionSequence();
   static void startCaptionPhase(int32_t phase);
-  static void showActorMarker(cActor* actor, int32_t dx, int32_t dy, int32_t reason);
+  // The action marker over actor, dx px across and with its lowest row gap px
+  // over the top of what the actor paints; its icon tells the reason.
+  static void showActorMarker(cActor* actor, int32_t dx, int32_t gap, int32_t reason);
   static void clampCameraAtBlockers();
   // What the side-view camera looks at besides the player; null when none.
   static cActor* sideViewTarget();

@@ -9,7 +9,6 @@
 #include "game/toolkit/ASprite.h"
 #include "game/toolkit/SensibleRectangle.h"
 #include "game/world/cActorMC.h"
-#include "game/world/cActorNPC.h"
 #include "runtime/lang/String.h"
 
 using namespace shell;
@@ -24,6 +23,8 @@ constexpr int32_t itemIconSlot = 34;
 constexpr int32_t padX = 130, padY = 365;
 constexpr int32_t okX = 620, okY = 390;
 constexpr int32_t okArea = 218;
+// The OK button's looks (each with its pressed frame after it).
+constexpr int32_t ringLook = 19, handLook = 21, talkLook = 23;
 constexpr int32_t actionArea = 1002;
 constexpr int32_t inventoryArea = 1003;
 constexpr int32_t itemShortcutArea = 1004;
@@ -54,11 +55,6 @@ cActorMC* focusCharacter() {
   cActor* focus = play().focusActor;
   return focus != nullptr && Object::instanceOf(focus, classid::cActorMC) != 0 ? static_cast<cActorMC*>(focus)
                                                                                : nullptr;
-}
-
-cActorNPC* asCharacter(cActor* actor) {
-  return actor != nullptr && Object::instanceOf(actor, classid::cActorNPC) != 0 ? static_cast<cActorNPC*>(actor)
-                                                                                : nullptr;
 }
 
 int32_t chapter() { return shellStatics().cGameProgress.chapter; }
@@ -197,26 +193,14 @@ void offerItemShortcut() {
 
 int32_t cGame::okButtonLook() {
   cActorMC* p = focusCharacter();
-  if (p == nullptr) return 19;
-  cActorNPC* n = asCharacter(p->characterInReach);
-  cActor* o = p->objectInReach;
-  const int32_t c = chapter();
-  const bool creatureNear = p->enemyNear;
-  const bool somethingToActOn = p->pushable != nullptr ||
-                                (n != nullptr && n->talkMode == 3 && n->standAnim != -1 && n->standAnim != 13) ||
-                                p->hotspotInReach != nullptr || p->barrierInReach != nullptr ||
-                                (o != nullptr && o->param(1) == 2);
-  if (somethingToActOn && !creatureNear && worldStatics().cGameEffects.markerShown) {
-    if (n != nullptr && ((c == 4 && n->standAnim == 0) || (c == 5 && (n->standAnim == 2 || n->standAnim == 3))))
-      return 23;
-    return 21;
+  if (p == nullptr) return ringLook;
+  // What a touch does, as the marker shows it too.
+  switch (p->touchAim().look) {
+    case TouchLook::act: return handLook;
+    case TouchLook::talk: return talkLook;
+    case TouchLook::nothing: break;
   }
-  if (!creatureNear) {
-    const bool looks = (o != nullptr && o->param(1) == 0) || (n != nullptr && n->talkMode == 0) ||
-                       (c == 5 && n != nullptr && n->talkMode == 3 && (n->standAnim == -1 || n->standAnim == 13));
-    if (looks) return 23;
-  }
-  return 19;
+  return ringLook;
 }
 
 void cGame::paintHudButtons() {

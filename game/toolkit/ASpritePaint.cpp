@@ -300,20 +300,38 @@ void ASprite::paintAFrame(Graphics* g, int32_t anim, int32_t aframe, int32_t x, 
   if (painter.tooDeep) painter.logIfTooDeep(getAFrameFrame(anim, aframe), "painted");
 }
 
-void ASprite::getFrameBounds(IntArray* out, int32_t frame, int32_t x, int32_t y, int32_t paintFlags) {
+namespace {
+
+template <typename Walk>
+void measureBounds(ASprite& sprite, IntArray* out, Walk walk) {
   ASpriteStatics& statics = toolkitStatics().ASprite;
   statics.measureMode = 1;
   statics.boundsMinX = statics.boundsMinY = INT32_MAX;
   statics.boundsMaxX = statics.boundsMaxY = INT32_MIN;
-  Painter painter{*this, nullptr, statics};
-  painter.wholeFrame(frame, x, y, paintFlags, 0);
-  painter.logIfTooDeep(frame, "measured");
+  Painter painter{sprite, nullptr, statics};
+  walk(painter);
   statics.measureMode = 0;
   if (out == nullptr || out->length() < 4) return;
   out->set(0, statics.boundsMinX);
   out->set(1, statics.boundsMinY);
   out->set(2, statics.boundsMaxX);
   out->set(3, statics.boundsMaxY);
+}
+
+}  // namespace
+
+void ASprite::getFrameBounds(IntArray* out, int32_t frame, int32_t x, int32_t y, int32_t paintFlags) {
+  measureBounds(*this, out, [&](Painter& painter) {
+    painter.wholeFrame(frame, x, y, paintFlags, 0);
+    painter.logIfTooDeep(frame, "measured");
+  });
+}
+
+void ASprite::getAFrameBounds(IntArray* out, int32_t anim, int32_t aframe, int32_t x, int32_t y, int32_t paintFlags) {
+  measureBounds(*this, out, [&](Painter& painter) {
+    painter.aframe(anim, aframe, x, y, paintFlags);
+    if (painter.tooDeep) painter.logIfTooDeep(getAFrameFrame(anim, aframe), "measured");
+  });
 }
 
 IntArray* ASprite::transformRGB(IntArray* source, int32_t w, int32_t h, int32_t paintFlags) {

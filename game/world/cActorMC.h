@@ -8,6 +8,19 @@
 
 struct cActorMCStatics;
 
+// What a touch of the big button does where the character stands, as the
+// button's icon and the marker show it: nothing there (a ring; the touch
+// swings), act on it (a hand: push, lift, open, take) or talk or look (a
+// speech bubble).
+enum class TouchLook : int32_t { nothing, act, talk };
+// Which of the things in reach the touch uses.
+enum class TouchUse : int32_t { nothing, door, object, person, block, take, lift };
+struct TouchAim {
+  cActor* actor = nullptr;
+  TouchUse use = TouchUse::nothing;
+  TouchLook look = TouchLook::nothing;
+};
+
 class cActorMC : public cActor {
  public:
   using Super = cActor;
@@ -121,6 +134,11 @@ class cActorMC : public cActor {
   int32_t chooseAttack();
   void updateFacingAndAction();
   bool interactWith(cActor* character);
+  // What a touch acts on from here and how it shows: the touch itself, the
+  // big button and the marker all take it from this one answer, so that
+  // they cannot disagree. In the order a touch tries them: the door, the
+  // object, the person, the block, the thing to take, the thing to lift.
+  TouchAim touchAim();
   int32_t collectHotspot(cActor* hotspot);
   void pickUp(cActor* object);
 

@@ -302,6 +302,59 @@ void cActorMC::updateFacingAndAction() {
   }
 }
 
+namespace {
+
+// A touch talks to the person, or plays their scene: interactWith's own
+// conditions, asked without acting.
+bool answersATouch(cActor* character) {
+  if (character == nullptr || character->isKilled()) return false;
+  if (!character->isActive()) return character->param(3) >= 0;
+  if (Object::instanceOf(character, classid::cActorNPC) == 0) return false;
+  auto* person = static_cast<cActorNPC*>(character);
+  if (person->talkMode == 3) return character->param(0) >= 1;
+  return (person->talkMode == 0 || person->talkMode == 1) && person->talkEvent >= 0;
+}
+
+// A person at work (a scene of their own, standing at a task) is acted on;
+// anyone else is talked to. Two chapters' workers are spoken to.
+TouchLook personLook(cActor* character) {
+  if (!character->isActive() || Object::instanceOf(character, classid::cActorNPC) == 0) return TouchLook::talk;
+  auto* person = static_cast<cActorNPC*>(character);
+  const int32_t stand = person->standAnim;
+  if (person->talkMode != 3 || stand == -1 || stand == 13) return TouchLook::talk;
+  const int32_t chapter = shellStatics().cGameProgress.chapter;
+  if ((chapter == 4 && stand == 0) || (chapter == 5 && (stand == 2 || stand == 3))) return TouchLook::talk;
+  return TouchLook::act;
+}
+
+// A shut or locked door opens or asks for its key; a touch at an open one is
+// taken by it and does nothing.
+bool doorTakesATouch(cActor* door) { return door->isNotActive() || door->player != nullptr; }
+bool doorOpensToATouch(cActor* door) { return door->isNotActive() || door->param(6) == 2; }
+
+// Found by this frame's scan but gone since (a thing taken, a block sunk):
+// nothing to act on any more.
+bool present(cActor* actor) { return actor != nullptr && !actor->isKilled(); }
+
+}  // namespace
+
+TouchAim cActorMC::touchAim() {
+  if (present(barrierInReach) && doorTakesATouch(barrierInReach)) {
+    return {barrierInReach, TouchUse::door, doorOpensToATouch(barrierInReach) ? TouchLook::act : TouchLook::nothing};
+  }
+  if (objectInReach != nullptr && !objectInReach->isKilledOrNotActive()) {
+    // Kind 0 is a close look; the others are used.
+    return {objectInReach, TouchUse::object, objectInReach->param(1) == 0 ? TouchLook::talk : TouchLook::act};
+  }
+  if (answersATouch(characterInReach)) return {characterInReach, TouchUse::person, personLook(characterInReach)};
+  // Aiming, a touch shoots rather than grabbing or lifting.
+  const bool aiming = state == 6 || state == 7;
+  if (present(pushable) && !aiming) return {pushable, TouchUse::block, TouchLook::act};
+  if (present(hotspotInReach)) return {hotspotInReach, TouchUse::take, TouchLook::act};
+  if (present(liftableInReach) && !aiming) return {liftableInReach, TouchUse::lift, TouchLook::act};
+  return {};
+}
+
 bool cActorMC::interactWith(cActor* character) {
   if (character == nullptr || character->isKilled()) return false;
   auto* person = Object::instanceOf(character, classid::cActorNPC) != 0 ? static_cast<cActorNPC*>(character) : nullptr;

@@ -179,13 +179,20 @@ void cActorMC::updateAiming() {
     playCurrentStateAnim();
   }
   if (actionKeyPressed()) {
-    if (barrierInReach != nullptr && barrierInReach->useBarrier()) return;
-    if (objectInReach != nullptr && objectInReach->interact()) return;
-    if (characterInReach != nullptr && interactWith(characterInReach)) {
+    const TouchAim aim = touchAim();
+    if (aim.use == TouchUse::door) {
+      aim.actor->useBarrier();
+      return;
+    }
+    if (aim.use == TouchUse::object) {
+      aim.actor->interact();
+      return;
+    }
+    if (aim.use == TouchUse::person && interactWith(aim.actor)) {
       characterInReach = nullptr;
       return;
     }
-    if (hotspotInReach != nullptr) {
+    if (aim.use == TouchUse::take) {
       setState(103);
       return;
     }

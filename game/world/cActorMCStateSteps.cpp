@@ -179,25 +179,33 @@ void cActorMC::freeStep(int32_t held, int32_t pressed) {
 }
 
 void cActorMC::useWhatIsInReach() {
-  if (barrierInReach != nullptr && barrierInReach->useBarrier()) return;
-  if (objectInReach != nullptr && objectInReach->interact()) return;
-  if (characterInReach != nullptr && interactWith(characterInReach)) {
-    characterInReach = nullptr;
-    return;
-  }
-  if (pushable != nullptr) {
-    pushable->grabBlock();
-    if (state != 10) setState(10);
-    return;
-  }
-  if (hotspotInReach != nullptr) {
-    setState(103);
-    return;
-  }
-  if (liftableInReach != nullptr) {
-    linkedActor = liftableInReach;
-    setState(107);
-    return;
+  const TouchAim aim = touchAim();
+  switch (aim.use) {
+    case TouchUse::door:
+      aim.actor->useBarrier();
+      return;
+    case TouchUse::object:
+      aim.actor->interact();
+      return;
+    case TouchUse::person:
+      if (interactWith(aim.actor)) {
+        characterInReach = nullptr;
+        return;
+      }
+      break;
+    case TouchUse::block:
+      aim.actor->grabBlock();
+      if (state != 10) setState(10);
+      return;
+    case TouchUse::take:
+      setState(103);
+      return;
+    case TouchUse::lift:
+      linkedActor = aim.actor;
+      setState(107);
+      return;
+    case TouchUse::nothing:
+      break;
   }
   if (partnerIndex == 1 && shotTarget != nullptr) {
     setFacing(shotTarget->getPixelX() > getPixelX() ? DirectionMask::LEFT : DirectionMask::RIGHT);

@@ -1,18 +1,38 @@
-// The action marker: shown 100 px above what the player character can act
-// on, with an icon for the reason; it follows the character's reach. Also
-// the test that keeps the action button away in some story situations.
+// The action marker: shown over what a touch of the big button acts on
+// (the player character's touch aim), with the button's icon, a small gap
+// above the top of what that actor paints. Also the test that keeps the
+// action button away in some story situations.
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <utility>
+
 #include "game/GameStatics.h"
 #include "game/shell/cGame.h"
 #include "game/shell/cGameStaticsAccess.h"
+#include "game/toolkit/ASprite.h"
 #include "game/toolkit/CVLibPlayer.h"
 #include "game/world/cActorEnemy.h"
 #include "game/world/cActorMC.h"
 #include "game/world/cActorNPC.h"
+#include "runtime/lang/Arrays.h"
 #include "runtime/object/ObjectFactory.h"
 
 namespace {
 
-constexpr int32_t markerHeight = -100;
+// The marker's lowest row over the top of what it marks.
+constexpr int32_t markerGap = 6;
+// Where the marked actor paints nothing to measure.
+constexpr int32_t fallbackHeight = 100;
+// The parts of the top bar, on the screen: columns and the row under them.
+struct BarPart {
+  int32_t left, right, bottom;
+};
+constexpr BarPart topBar[] = {
+    {0, 315, 112},   // the portrait, the gauges and the item shortcut
+    {400, 510, 62},  // the coin count
+    {620, 800, 88},  // the satchel and the menu
+};
 
 namespace Reason {
 constexpr int32_t machineHit = 11;
@@ -27,26 +47,11 @@ cGameEffectsStatics& marker() { return worldStatics().cGameEffects; }
 
 bool sideViewMode() { return shellStatics().cGameProgress.sideViewMode; }
 
-// A character that can be talked to from here.
-bool isTalkable(cActor* character) {
-  if (!character->isActive() || character->param(3) < 1) return false;
-  return Object::instanceOf(character, classid::cActorNPC) != 0 &&
-         static_cast<cActorNPC*>(character)->talkMode == 3;
-}
-
 cActor* markerCandidate(cActorMC* player) {
-  if (cActor* barrier = player->barrierInReach;
-      barrier != nullptr && barrier->player != nullptr && barrier->param(4) < 1 && barrier->param(5) < 1) {
-    return barrier;
-  }
-  if (cActor* character = player->characterInReach) return isTalkable(character) ? character : nullptr;
-  if (player->objectInReach != nullptr) return player->objectInReach;
-  // A touch takes what lies here: the marker and the big button's hand say so
-  // (with a creature near, a touch swings the lantern instead).
-  if (player->hotspotInReach != nullptr && !player->enemyNear) return player->hotspotInReach;
-  if (player->pushable != nullptr && player->state != 10 && player->state != 11) {
-    marker().markerForced = true;
-    return player->pushable;
+  const TouchAim aim = player->touchAim();
+  if (aim.look != TouchLook::nothing) {
+    if (aim.use == TouchUse::block) marker().markerForced = true;
+    return aim.actor;
   }
   if (sideViewMode()) {
     cActor* target = cGame::sideViewTarget();
@@ -58,18 +63,18 @@ cActor* markerCandidate(cActorMC* player) {
 // Each that applies replaces the one before.
 void showSideViewReasons(cActorMC* player, cActor* candidate) {
   if (player->hasSideViewAction(0)) {
-    cGame::showActorMarker(candidate, 0, markerHeight, Reason::sideActionA);
+    cGame::showActorMarker(candidate, 0, markerGap, Reason::sideActionA);
   } else if (player->hasSideViewAction(1)) {
-    cGame::showActorMarker(candidate, 0, markerHeight, Reason::sideActionB);
+    cGame::showActorMarker(candidate, 0, markerGap, Reason::sideActionB);
   }
   if (player->state == 115 || player->state == 116) {
-    cGame::showActorMarker(candidate, 0, markerHeight, Reason::sideRaised);
+    cGame::showActorMarker(candidate, 0, markerGap, Reason::sideRaised);
   }
   if (player->state == 114 || player->state == 117) {
-    cGame::showActorMarker(candidate, 0, markerHeight, Reason::sideLowered);
+    cGame::showActorMarker(candidate, 0, markerGap, Reason::sideLowered);
   }
   if (candidate->behaviourMode == 2 && candidate->isMachineHit()) {
-    cGame::showActorMarker(candidate, 0, markerHeight, Reason::machineHit);
+    cGame::showActorMarker(candidate, 0, markerGap, Reason::machineHit);
   }
 }
 
@@ -84,52 +89,100 @@ constexpr int32_t pointDown = 5;
 constexpr int32_t pointUp = 6;
 }  // namespace Icon
 
-// The character's talk mode and standing animation; a character that is no
-// person has neither.
-struct Person {
-  bool present = false;
-  int32_t talkMode = -1;
-  int32_t standAnim = -1;
-};
-Person personOf(cActor* character) {
-  if (character == nullptr) return {};
-  if (Object::instanceOf(character, classid::cActorNPC) == 0) return {true, -1, -1};
-  auto* npc = static_cast<cActorNPC*>(character);
-  return {true, npc->talkMode, npc->standAnim};
-}
-
-bool hasObjectMode(cActorMC* f, int32_t mode) { return f->objectInReach != nullptr && f->objectInReach->param(1) == mode; }
-
-// The character is busy with something of its own: a block, a person who
-// stands at work, a hotspot, a barrier, or an object of mode 2.
-bool isBusy(cActorMC* f, const Person& c) {
-  return f->pushable != nullptr || (c.present && c.talkMode == 3 && c.standAnim != -1 && c.standAnim != 13) ||
-         f->hotspotInReach != nullptr || f->barrierInReach != nullptr || hasObjectMode(f, 2);
-}
-
 int32_t markerIcon(int32_t reason) {
   const int32_t p = shellStatics().cGameProgress.chapter;
   if (p == 1 || p == 6) {
-    if (reason == 70) return Icon::pointUp;
-    if (reason == 69) return Icon::pointDown;
+    if (reason == Reason::sideRaised) return Icon::pointUp;
+    if (reason == Reason::sideActionB) return Icon::pointDown;
   }
   cActor* focus = worldStatics().cGamePlay.focusActor;
   if (focus == nullptr || Object::instanceOf(focus, classid::cActorMC) == 0) return Icon::alert;
-  auto* f = static_cast<cActorMC*>(focus);
-  const Person c = personOf(f->characterInReach);
-  if (isBusy(f, c) && !f->enemyNear) {
-    const bool talks = (p == 4 && c.present && c.standAnim == 0) ||
-                       (p == 5 && c.present && (c.standAnim == 2 || c.standAnim == 3));
-    return talks ? Icon::talk : Icon::act;
+  switch (static_cast<cActorMC*>(focus)->touchAim().look) {
+    case TouchLook::act: return Icon::act;
+    case TouchLook::talk: return Icon::talk;
+    case TouchLook::nothing: break;
   }
-  const bool talkable = hasObjectMode(f, 0) || (c.present && c.talkMode == 0) ||
-                        (c.present && c.talkMode == 3 && p == 5 && (c.standAnim == -1 || c.standAnim == 13));
-  return talkable && !f->enemyNear ? Icon::talk : Icon::alert;
+  return Icon::alert;
+}
+
+struct Box {
+  int32_t left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
+  bool empty() const { return left > right || top > bottom; }
+  Box at(int32_t x, int32_t y) const { return empty() ? *this : Box{left + x, top + y, right + x, bottom + y}; }
+  bool meets(const Box& o) const {
+    return !empty() && !o.empty() && left <= o.right && o.left <= right && top <= o.bottom && o.top <= bottom;
+  }
+};
+
+// What anim of player's sprite paints over all its aframes, from the point
+// it is painted at; empty when it paints nothing. All aframes, so that a
+// marker placed by it clears the head however it bobs.
+Box paintedBox(CVLibPlayer* player, int32_t anim) {
+  Box box;
+  ASprite* sprite = player != nullptr ? player->sprite : nullptr;
+  if (sprite == nullptr || anim < 0 || anim >= sprite->getAnimCount()) return box;
+  IntArray* bounds = newIntArray(4);
+  if (bounds == nullptr) return box;
+  for (int32_t i = 0; i < sprite->getAFrameCount(anim); ++i) {
+    sprite->getAFrameBounds(bounds, anim, i, 0, 0, player->flags);
+    if (bounds->get(0) > bounds->get(2) || bounds->get(1) > bounds->get(3)) continue;
+    box = {std::min(box.left, bounds->get(0)), std::min(box.top, bounds->get(1)), std::max(box.right, bounds->get(2)),
+           std::max(box.bottom, bounds->get(3))};
+  }
+  return box;
+}
+
+Box paintedBox(cActor* actor) {
+  if (actor == nullptr || actor->player == nullptr) return {};
+  return paintedBox(actor->player, actor->player->anim).at(actor->getPixelX(), actor->getPixelY());
+}
+
+// How far the icon at (x, y) in the room must go down to leave the top bar.
+int32_t barPush(const Box& icon, int32_t x, int32_t y) {
+  const cGamePlayStatics& play = worldStatics().cGamePlay;
+  const Box shown = icon.at(x - play.cameraPixelX, y - play.cameraPixelY);
+  int32_t push = 0;
+  for (const BarPart& part : topBar) {
+    if (shown.left <= part.right && part.left <= shown.right && shown.top + push < part.bottom) {
+      push = part.bottom - shown.top;
+    }
+  }
+  return push;
+}
+
+// Where the top bar leaves no room over the head, the marker stands beside
+// the head, the side away from the character first, where that is clear of
+// the bar and of the character. Failing that, a thing is marked on its top
+// below the bar, but a person beside the head on the side away from the
+// character, below the bar there: never on a face.
+void keepOffTheTopBar(cActor* actor, cActor* focus, const Box& icon, const Box& marked, int32_t gap, int32_t& x,
+                      int32_t& y) {
+  if (marked.empty()) {
+    y += barPush(icon, x, y);
+    return;
+  }
+  const Box character = focus != actor ? paintedBox(focus) : Box{};
+  int32_t sides[2] = {marked.right + gap - icon.left, marked.left - gap - icon.right};
+  if (focus != nullptr && focus->getPixelX() > actor->getPixelX()) std::swap(sides[0], sides[1]);
+  const int32_t level = marked.top - icon.top;
+  for (int32_t side : sides) {
+    if (barPush(icon, side, level) == 0 && !icon.at(side, level).meets(character)) {
+      x = side;
+      y = level;
+      return;
+    }
+  }
+  if (Object::instanceOf(actor, classid::cActorNPC) != 0) {
+    x = sides[0];
+    y = level + barPush(icon, sides[0], level);
+  } else {
+    y += barPush(icon, x, y);
+  }
 }
 
 }  // namespace
 
-void cGame::showActorMarker(cActor* actor, int32_t dx, int32_t dy, int32_t reason) {
+void cGame::showActorMarker(cActor* actor, int32_t dx, int32_t gap, int32_t reason) {
   if (actor == nullptr) return;
   cGameEffectsStatics& state = marker();
   state.markerActor = actor;
@@ -138,9 +191,27 @@ void cGame::showActorMarker(cActor* actor, int32_t dx, int32_t dy, int32_t reaso
     if (state.markerPlayer == nullptr) return;
     state.markerPlayer->setSprite(shell::spriteAt(markerSlot));
   }
-  state.markerPlayer->setAnim(markerIcon(reason), -1);
-  state.markerX = dx + actor->getPixelX();
-  state.markerY = dy + actor->getPixelY();
+  const int32_t anim = markerIcon(reason);
+  state.markerPlayer->setAnim(anim, -1);
+  // Its lowest row gap px over the actor's painted top; over an actor that
+  // paints nothing to measure, at a fixed height.
+  const Box icon = paintedBox(state.markerPlayer, anim);
+  const Box marked = paintedBox(actor);
+  int32_t x = dx + actor->getPixelX();
+  int32_t y = actor->getPixelY() - fallbackHeight;
+  if (!marked.empty()) y = marked.top - gap - (icon.empty() ? 0 : icon.bottom);
+  // Over something the character stands on (a socket under its feet) it
+  // would hide the character's face: it goes over its head instead. Beside
+  // the character it stays over the thing.
+  cActor* focus = worldStatics().cGamePlay.focusActor;
+  if (focus != actor && focus != nullptr && !icon.empty() &&
+      std::abs(x - focus->getPixelX()) <= (icon.right - icon.left) / 2) {
+    const Box character = paintedBox(focus);
+    if (icon.at(x, y).meets(character)) y = std::min(y, character.top - gap - icon.bottom);
+  }
+  if (!icon.empty() && barPush(icon, x, y) > 0) keepOffTheTopBar(actor, focus, icon, marked, gap, x, y);
+  state.markerX = x;
+  state.markerY = y;
   state.markerShown = true;
 }
 
@@ -171,23 +242,16 @@ void cGameWorld::updateActionMarker() {
   auto* player = static_cast<cActorMC*>(focus);
   cActor* candidate = markerCandidate(player);
   cGameEffectsStatics& state = marker();
-  const bool alreadyMarked = candidate != nullptr && state.markerShown && state.markerActor == candidate;
-  if (candidate != nullptr && !alreadyMarked) {
-    if (sideViewMode()) {
-      showSideViewReasons(player, candidate);
-    } else {
-      cGame::showActorMarker(candidate, 0, markerHeight, Reason::plain);
-    }
-    return;
-  }
-  if (!state.markerShown) return;
-  // What was marked is gone (a pushable sunk, a hotspot picked up): the
-  // marker must not go on pointing at the empty place.
-  if (candidate == nullptr && state.markerActor != nullptr && state.markerActor->isKilled()) {
+  if (candidate == nullptr) {
+    // Nothing a touch would act on: the marker must not go on pointing at
+    // what was in reach (or is gone: a pushable sunk, a hotspot picked up).
     state.markerShown = false;
     state.markerActor = nullptr;
     return;
   }
-  if (candidate != nullptr && sideViewMode()) showSideViewReasons(player, candidate);
-  if (state.markerPlayer != nullptr) cGame::updateAnimTimed(state.markerPlayer);
+  const bool alreadyMarked = state.markerShown && state.markerActor == candidate;
+  // Placed again each frame: it follows a block pushed or a person walking.
+  if (sideViewMode()) showSideViewReasons(player, candidate);
+  else cGame::showActorMarker(candidate, 0, markerGap, Reason::plain);
+  if (alreadyMarked && state.markerPlayer != nullptr) cGame::updateAnimTimed(state.markerPlayer);
 }

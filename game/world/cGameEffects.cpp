@@ -147,7 +147,9 @@ void cGameWorld::updateNotice() {
 
 void cGameWorld::paintActorMarker() {
   cGameEffectsStatics& state = effects();
-  if (state.markerShown && state.markerPlayer != nullptr) {
+  // While someone speaks a touch goes to the conversation, not to what is
+  // marked; the marker would only stand over the speaker's face.
+  if (state.markerShown && state.markerPlayer != nullptr && !cGame::isConversationActive()) {
     state.markerPlayer->x = state.markerX - play().cameraPixelX;
     state.markerPlayer->y = state.markerY - play().cameraPixelY;
     state.markerPlayer->paint();

@@ -230,9 +230,15 @@ TEST_F(HudTest, ThePadStaysAwayWhileAnotherPartOwnsThePlayer) {
 }
 
 TEST_F(HudTest, TheOkButtonLooksByWhatIsInReach) {
+  // Both switched on; the person with a scene left to play.
   cActorNPC* talker = cActorNPC::create(ActorKind::NPC, 0, newIntArray(3));
+  talker->setParams(newIntArray(4), 4);
+  talker->setParam(0, 1);
+  talker->setFlag(ActorFlags::ACTIVE, true);
+  talker->talkEvent = 1;
   cActor* object = makeActor(63, 0, 0);
   object->setParams(newIntArray(4), 4);
+  object->setFlag(ActorFlags::ACTIVE, true);
   cActor* block = makeActor(15, 0, 0);
   struct Case {
     const char* what;
@@ -242,18 +248,21 @@ TEST_F(HudTest, TheOkButtonLooksByWhatIsInReach) {
   const Case cases[] = {
       {"nothing", false, false, false, true, false, 0, 0, 0, 0, 19},
       {"a block, marked", true, false, false, true, false, 0, 0, 0, 0, 21},
-      {"a block, no marker", true, false, false, false, false, 0, 0, 0, 0, 19},
-      {"a block, creature near", true, false, false, true, true, 0, 0, 0, 0, 19},
+      // The look is what a touch does: it does not wait for the marker, and
+      // a creature near does not keep the touch from what is in reach.
+      {"a block, no marker yet", true, false, false, false, false, 0, 0, 0, 0, 21},
+      {"a block, creature near", true, false, false, true, true, 0, 0, 0, 0, 21},
+      {"a creature near and nothing in reach", false, false, false, true, true, 0, 0, 0, 0, 19},
       {"an object to use", false, false, true, true, false, 0, 0, 2, 0, 21},
       {"an object to look at", false, false, true, true, false, 0, 0, 0, 0, 23},
-      {"an object to look at, creature near", false, false, true, true, true, 0, 0, 0, 0, 19},
+      {"an object to look at, creature near", false, false, true, true, true, 0, 0, 0, 0, 23},
       {"someone to talk to", false, true, false, true, false, 0, 0, 0, 0, 23},
       {"someone busy", false, true, false, true, false, 3, 5, 0, 0, 21},
       {"someone busy in chapter 4, anim 0", false, true, false, true, false, 3, 0, 0, 4, 23},
       {"someone busy in chapter 5, anim 2", false, true, false, true, false, 3, 2, 0, 5, 23},
       {"someone idle in chapter 5", false, true, false, true, false, 3, -1, 0, 5, 23},
-      {"someone idle elsewhere", false, true, false, true, false, 3, -1, 0, 0, 19},
-      {"someone standing at 13", false, true, false, true, false, 3, 13, 0, 0, 19},
+      {"someone idle elsewhere", false, true, false, true, false, 3, -1, 0, 0, 23},
+      {"someone standing at 13", false, true, false, true, false, 3, 13, 0, 0, 23},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

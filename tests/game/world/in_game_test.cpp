@@ -639,7 +639,6 @@ TEST_F(InGameTest, AHotspotIsConsumedOnceAlongTheChain) {
 // The marker is shown afresh when its position is written again.
 constexpr int32_t markerUnset = -12345;
 void forgetMarkerPosition() { worldStatics().cGameEffects.markerX = markerUnset; }
-bool markerShownAgain() { return worldStatics().cGameEffects.markerX != markerUnset; }
 int32_t markerIcon() {
   const CVLibPlayer* player = worldStatics().cGameEffects.markerPlayer;
   return player != nullptr ? player->anim : -1;
@@ -649,45 +648,49 @@ TEST_F(InGameTest, TheMarkerGoesOverWhatThePlayerCanActOn) {
   cActorMC* player = makePartner(1, 0);
   cGame::setFocusActor(player);
   cActor* object = makeActor(63, 200, 300);
+  object->setFlag(ActorFlags::ACTIVE, true);
   player->objectInReach = object;
   cGame::updateActionMarker();
   const cGameEffectsStatics& marker = worldStatics().cGameEffects;
   EXPECT_TRUE(marker.markerShown);
   EXPECT_EQ(marker.markerActor, object);
   EXPECT_EQ(marker.markerX, 200);
-  EXPECT_EQ(marker.markerY, 200) << "100 px above";
+  EXPECT_EQ(marker.markerY, 200) << "100 px above what paints nothing to measure";
 
-  // Already marked: not shown again.
+  // Already marked: placed again, so that it follows what it marks.
+  object->setX(220 << 8);
   forgetMarkerPosition();
   cGame::updateActionMarker();
-  EXPECT_FALSE(markerShownAgain());
+  EXPECT_EQ(marker.markerX, 220);
 
-  // A pushable block is marked only while it is not being handled.
+  // A block is marked while handled too: a touch lets go of it.
   player->objectInReach = nullptr;
   cActor* block = makeActor(15, 50, 50);
   player->pushable = block;
   player->state = 10;
-  forgetMarkerPosition();
-  cGame::updateActionMarker();
-  EXPECT_FALSE(markerShownAgain());
-  player->state = 0;
   cGame::updateActionMarker();
   EXPECT_EQ(marker.markerActor, block);
   EXPECT_TRUE(marker.markerForced);
 
-  // A character to talk to must be active, willing and in talk mode 3.
+  // A person is marked when a touch would talk to them: switched off, by
+  // their own line; switched on in talk mode 3, while a scene is left.
   player->pushable = nullptr;
   IntArray* position = newIntArray(3);
   cActorNPC* npc = cActorNPC::create(ActorKind::NPC, 0, position);
   npc->setParams(newIntArray(4), 4);
-  npc->setParam(3, 1);
+  npc->setParam(3, -1);
   npc->talkMode = 3;
+  npc->talkEvent = 1;
   player->characterInReach = npc;
-  player->objectInReach = object;
-  forgetMarkerPosition();
   cGame::updateActionMarker();
-  EXPECT_FALSE(markerShownAgain()) << "an inactive character hides what lies behind it";
+  EXPECT_FALSE(marker.markerShown) << "switched off without a line";
+  npc->setParam(3, 1);
+  cGame::updateActionMarker();
+  EXPECT_EQ(marker.markerActor, npc);
   npc->setFlag(ActorFlags::ACTIVE, true);
+  cGame::updateActionMarker();
+  EXPECT_FALSE(marker.markerShown) << "no scene left";
+  npc->setParam(0, 1);
   cGame::updateActionMarker();
   EXPECT_EQ(marker.markerActor, npc);
 
@@ -698,9 +701,9 @@ TEST_F(InGameTest, TheMarkerGoesOverWhatThePlayerCanActOn) {
   EXPECT_FALSE(marker.markerForced);
 }
 
-// Out of reach the marker stays over what it marked, but not once that is
-// gone: a sunk block or a picked-up hotspot leaves no hand over empty ground.
-TEST_F(InGameTest, TheMarkerLeavesWhatWasKilled) {
+// The marker leaves with what is in reach: walked away from, or gone (a sunk
+// block, a picked-up hotspot), nothing is marked over the empty ground.
+TEST_F(InGameTest, TheMarkerLeavesWithWhatIsInReach) {
   cActorMC* player = makePartner(1, 0);
   cGame::setFocusActor(player);
   cActor* block = makeActor(15, 50, 50);
@@ -711,16 +714,22 @@ TEST_F(InGameTest, TheMarkerLeavesWhatWasKilled) {
 
   player->pushable = nullptr;
   cGame::updateActionMarker();
-  EXPECT_TRUE(marker.markerShown) << "walked away: still marked";
-  EXPECT_EQ(marker.markerActor, block);
-
-  block->setFlag(ActorFlags::KILLED, true);
-  cGame::updateActionMarker();
-  EXPECT_FALSE(marker.markerShown);
+  EXPECT_FALSE(marker.markerShown) << "walked away";
   EXPECT_EQ(marker.markerActor, nullptr);
+
+  cActor* hotspot = makeActor(16, 200, 300);
+  player->hotspotInReach = hotspot;
+  cGame::updateActionMarker();
+  ASSERT_EQ(marker.markerActor, hotspot);
+  // Taken in this frame: still the scan's, but gone.
+  hotspot->setFlag(ActorFlags::KILLED, true);
+  cGame::updateActionMarker();
+  EXPECT_FALSE(marker.markerShown) << "picked up";
+  EXPECT_EQ(cGame::okButtonLook(), 19);
 
   // The next thing in reach is marked as usual.
   cActor* object = makeActor(63, 200, 300);
+  object->setFlag(ActorFlags::ACTIVE, true);
   player->objectInReach = object;
   cGame::updateActionMarker();
   EXPECT_TRUE(marker.markerShown);
@@ -753,6 +762,7 @@ TEST_F(InGameTest, TheSideViewMarkerShowsThePlayersStance) {
   // in reach shows the talk icon.
   shellStatics().cGameProgress.sideViewMode = false;
   cActor* object = makeActor(63, 10, 10);
+  object->setFlag(ActorFlags::ACTIVE, true);
   player->objectInReach = object;
   cGame::updateActionMarker();
   EXPECT_EQ(worldStatics().cGameEffects.markerActor, object);

@@ -32,11 +32,17 @@ class MarkerAndStopsTest : public WorldFixture {
     cActor* object = makeActor(63, 0, 0);
     object->setParams(newIntArray(4), 4);
     object->setParam(1, mode);
+    object->setFlag(ActorFlags::ACTIVE, true);
     return object;
   }
+  // Switched on, with one scene left to play.
   static cActorNPC* person(int32_t talkMode, int32_t standAnim) {
     cActorNPC* npc = cActorNPC::create(ActorKind::NPC, 0, newIntArray(3));
+    npc->setParams(newIntArray(4), 4);
+    npc->setParam(0, 1);
+    npc->setFlag(ActorFlags::ACTIVE, true);
     npc->talkMode = talkMode;
+    npc->talkEvent = 1;
     npc->standAnim = standAnim;
     return npc;
   }
@@ -48,13 +54,13 @@ class MarkerAndStopsTest : public WorldFixture {
 
 TEST_F(MarkerAndStopsTest, TheMarkerIsShownOverTheActorWithItsSprite) {
   installSprite(51, {.animations = 7, .steps = 1});
-  cActor* object = makeActor(63, 300, 200);
-  cGame::showActorMarker(object, 4, -100, 5);
+  cActor* object = makeActor(63, 300, 300);
+  cGame::showActorMarker(object, 4, 6, 5);
   const cGameEffectsStatics& marker = worldStatics().cGameEffects;
   EXPECT_TRUE(marker.markerShown);
   EXPECT_EQ(marker.markerActor, object);
   EXPECT_EQ(marker.markerX, 304);
-  EXPECT_EQ(marker.markerY, 100);
+  EXPECT_EQ(marker.markerY, 200) << "with nothing painted to measure, 100 px over it";
   ASSERT_NE(marker.markerPlayer, nullptr);
   EXPECT_EQ(marker.markerPlayer->sprite, sprite(51));
   EXPECT_EQ(marker.markerPlayer->loops, -2) << "played endlessly";
@@ -65,6 +71,8 @@ TEST_F(MarkerAndStopsTest, TheMarkerIsShownOverTheActorWithItsSprite) {
   EXPECT_EQ(marker.markerActor, object);
 }
 
+// The marker's icon and the big button's look are the same answer: 0 and
+// the ring, 1 and the speech bubble, 2 and the hand.
 TEST_F(MarkerAndStopsTest, TheIconTellsWhatTheCharacterCanDo) {
   struct Case {
     const char* what;
@@ -80,14 +88,17 @@ TEST_F(MarkerAndStopsTest, TheIconTellsWhatTheCharacterCanDo) {
       {"raised stance elsewhere", 0, 70, [](cActorMC*) {}, 0},
       {"nothing in reach", 0, 5, [](cActorMC*) {}, 0},
       {"a block", 0, 5, [](cActorMC* p) { p->pushable = makeActor(15, 0, 0); }, 2},
+      // A touch acts on what is in reach, creature or none.
       {"a block with a creature near", 0, 5,
        [](cActorMC* p) {
          p->pushable = makeActor(15, 0, 0);
          p->enemyNear = true;
        },
-       0},
-      {"a barrier", 0, 5, [](cActorMC* p) { p->barrierInReach = makeActor(62, 0, 0); }, 2},
+       2},
+      {"a creature near and nothing in reach", 0, 5, [](cActorMC* p) { p->enemyNear = true; }, 0},
+      {"a locked door", 0, 5, [](cActorMC* p) { p->barrierInReach = makeActor(60, 0, 0); }, 2},
       {"a hotspot", 0, 5, [](cActorMC* p) { p->hotspotInReach = makeActor(16, 0, 0); }, 2},
+      {"a liftable", 0, 5, [](cActorMC* p) { p->liftableInReach = makeActor(14, 0, 0); }, 2},
       {"an object of mode 2", 0, 5, [](cActorMC* p) { p->objectInReach = objectOfMode(2); }, 2},
       {"an object of mode 0", 0, 5, [](cActorMC* p) { p->objectInReach = objectOfMode(0); }, 1},
       {"an object of mode 0 with a creature near", 0, 5,
@@ -95,8 +106,14 @@ TEST_F(MarkerAndStopsTest, TheIconTellsWhatTheCharacterCanDo) {
          p->objectInReach = objectOfMode(0);
          p->enemyNear = true;
        },
+       1},
+      {"an object of mode 1", 0, 5, [](cActorMC* p) { p->objectInReach = objectOfMode(1); }, 2},
+      {"an object switched off", 0, 5,
+       [](cActorMC* p) {
+         p->objectInReach = objectOfMode(2);
+         p->objectInReach->setFlag(ActorFlags::ACTIVE, false);
+       },
        0},
-      {"an object of mode 1", 0, 5, [](cActorMC* p) { p->objectInReach = objectOfMode(1); }, 0},
       {"a person who talks", 0, 5, [](cActorMC* p) { p->characterInReach = person(0, -1); }, 1},
       {"a person at work", 0, 5, [](cActorMC* p) { p->characterInReach = person(3, 5); }, 2},
       {"a person at work in chapter 4, standing 0", 4, 5, [](cActorMC* p) { p->characterInReach = person(3, 0); },
@@ -105,21 +122,35 @@ TEST_F(MarkerAndStopsTest, TheIconTellsWhatTheCharacterCanDo) {
        1},
       {"a person at work in chapter 5, standing 3", 5, 5, [](cActorMC* p) { p->characterInReach = person(3, 3); },
        1},
-      {"an idle person of mode 3 in chapter 5", 5, 5, [](cActorMC* p) { p->characterInReach = person(3, -1); }, 1},
-      {"a person of mode 3 standing 13 in chapter 5", 5, 5,
-       [](cActorMC* p) { p->characterInReach = person(3, 13); }, 1},
-      {"an idle person of mode 3 elsewhere", 0, 5, [](cActorMC* p) { p->characterInReach = person(3, -1); }, 0},
+      {"an idle person of mode 3", 0, 5, [](cActorMC* p) { p->characterInReach = person(3, -1); }, 1},
+      {"a person of mode 3 standing 13", 0, 5, [](cActorMC* p) { p->characterInReach = person(3, 13); }, 1},
+      {"a person of mode 3 with no scene left", 0, 5,
+       [](cActorMC* p) {
+         p->characterInReach = person(3, 5);
+         p->characterInReach->setParam(0, 0);
+       },
+       0},
+      {"a person and a block: the person first, as a touch takes them", 0, 5,
+       [](cActorMC* p) {
+         p->characterInReach = person(0, -1);
+         p->pushable = makeActor(15, 0, 0);
+       },
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    m_player->pushable = m_player->barrierInReach = m_player->hotspotInReach = nullptr;
+    m_player->pushable = m_player->barrierInReach = m_player->hotspotInReach = m_player->liftableInReach = nullptr;
     m_player->objectInReach = m_player->characterInReach = nullptr;
     m_player->enemyNear = false;
     c.reach(m_player);
     setChapter(c.chapter);
-    cGame::showActorMarker(m_player, 0, -100, c.reason);
+    cGame::showActorMarker(m_player, 0, 6, c.reason);
     ASSERT_NE(worldStatics().cGameEffects.markerPlayer, nullptr);
     EXPECT_EQ(worldStatics().cGameEffects.markerPlayer->anim, c.icon);
+    const int32_t look = c.icon == 2 ? 21 : c.icon == 1 ? 23 : 19;
+    if (c.reason == 5) {
+      EXPECT_EQ(cGame::okButtonLook(), look) << "the big button says the same";
+    }
   }
 }
 
@@ -136,11 +167,17 @@ TEST_F(MarkerAndStopsTest, AThingToTakeIsMarkedAndTheButtonShowsTheHand) {
   EXPECT_EQ(marker.markerPlayer->anim, 2) << "the hand";
   EXPECT_EQ(cGame::okButtonLook(), 21) << "the big button's hand";
 
-  // With a creature near, the touch swings the lantern: nothing new is marked.
-  worldStatics().cGameEffects.markerShown = false;
+  // With a creature near, the touch still takes it: still marked.
   m_player->enemyNear = true;
   cGame::updateActionMarker();
+  EXPECT_TRUE(marker.markerShown);
+  EXPECT_EQ(cGame::okButtonLook(), 21);
+
+  // Taken: nothing is marked.
+  m_player->hotspotInReach = nullptr;
+  cGame::updateActionMarker();
   EXPECT_FALSE(marker.markerShown);
+  EXPECT_EQ(cGame::okButtonLook(), 19);
 }
 
 // --- the action button
