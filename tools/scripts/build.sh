@@ -25,7 +25,12 @@ if command -v ccache >/dev/null; then
   export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
   # The game library's precompiled header is cached too, and the units that
   # use it hash the checksum written beside it (see game/CMakeLists.txt).
-  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+  # The check of headers changed while a unit compiles stays on: without it
+  # a header edited during a build (a merge, another clone's work) stores
+  # what was compiled from the old text under the new text's key, and every
+  # later build takes it: a test that is not there, a header that is not
+  # the one its units read.
+  export CCACHE_SLOPPINESS=pch_defines,time_macros
   export CCACHE_PCH_EXTSUM=1
   export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
 fi
