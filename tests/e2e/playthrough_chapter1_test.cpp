@@ -136,7 +136,9 @@ TEST(Playthrough, Chapter1CaughtScreenTakesF1ForItsHighlightedYes) {
   const e2e::ProgramResult run = play.run(script, 1300);
   EXPECT_EQ(run.exitStatus, 0) << run.output;
   EXPECT_TRUE(e2e::inOrder(run.output, {"answer 1 (right)", "the room is restored from its snapshot"}));
-  EXPECT_EQ(run.output.find("GameState 14 -> 10"), std::string::npos) << "no menu over the caught screen";
+  // Up to the script's end: a game closing while held may pause on its way out.
+  for (const std::string& line : e2e::milestones(run.output))
+    EXPECT_EQ(line.rfind("GameState 14 -> 10", 0), std::string::npos) << "no menu over the caught screen";
 }
 
 }  // namespace
