@@ -156,8 +156,13 @@ class ASprite : public Object {
   // out = {minX, minY, maxX, maxY} of the frame's modules as painted at
   // (x, y) with flags; the empty bounds when the frame has none.
   void getFrameBounds(IntArray* out, int32_t frame, int32_t x, int32_t y, int32_t flags);
-  // The same for aframe of anim, placed as paintAFrame places it.
-  void getAFrameBounds(IntArray* out, int32_t anim, int32_t aframe, int32_t x, int32_t y, int32_t flags);
+  // What all aframes of anim paint together, each placed at (0, 0) as
+  // paintAFrame places it: whatever frame shows, it lies inside.
+  struct PaintedBounds {
+    int32_t minX, minY, maxX, maxY;
+    bool empty() const { return minX > maxX || minY > maxY; }
+  };
+  PaintedBounds getAnimBounds(int32_t anim, int32_t flags);
   static IntArray* transformRGB(IntArray* source, int32_t w, int32_t h, int32_t paintFlags);
 
   // --- text (ASpriteText.cpp): the sprite as a font, one frame per

@@ -303,7 +303,7 @@ void ASprite::paintAFrame(Graphics* g, int32_t anim, int32_t aframe, int32_t x, 
 namespace {
 
 template <typename Walk>
-void measureBounds(ASprite& sprite, IntArray* out, Walk walk) {
+ASprite::PaintedBounds measureBounds(ASprite& sprite, Walk walk) {
   ASpriteStatics& statics = toolkitStatics().ASprite;
   statics.measureMode = 1;
   statics.boundsMinX = statics.boundsMinY = INT32_MAX;
@@ -311,26 +311,33 @@ void measureBounds(ASprite& sprite, IntArray* out, Walk walk) {
   Painter painter{sprite, nullptr, statics};
   walk(painter);
   statics.measureMode = 0;
-  if (out == nullptr || out->length() < 4) return;
-  out->set(0, statics.boundsMinX);
-  out->set(1, statics.boundsMinY);
-  out->set(2, statics.boundsMaxX);
-  out->set(3, statics.boundsMaxY);
+  return {statics.boundsMinX, statics.boundsMinY, statics.boundsMaxX, statics.boundsMaxY};
 }
 
 }  // namespace
 
 void ASprite::getFrameBounds(IntArray* out, int32_t frame, int32_t x, int32_t y, int32_t paintFlags) {
-  measureBounds(*this, out, [&](Painter& painter) {
+  const PaintedBounds bounds = measureBounds(*this, [&](Painter& painter) {
     painter.wholeFrame(frame, x, y, paintFlags, 0);
     painter.logIfTooDeep(frame, "measured");
   });
+  if (out == nullptr || out->length() < 4) return;
+  out->set(0, bounds.minX);
+  out->set(1, bounds.minY);
+  out->set(2, bounds.maxX);
+  out->set(3, bounds.maxY);
 }
 
-void ASprite::getAFrameBounds(IntArray* out, int32_t anim, int32_t aframe, int32_t x, int32_t y, int32_t paintFlags) {
-  measureBounds(*this, out, [&](Painter& painter) {
-    painter.aframe(anim, aframe, x, y, paintFlags);
-    if (painter.tooDeep) painter.logIfTooDeep(getAFrameFrame(anim, aframe), "measured");
+ASprite::PaintedBounds ASprite::getAnimBounds(int32_t anim, int32_t paintFlags) {
+  if (anim < 0 || anim >= getAnimCount()) return {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  // The bounds gather in the statics; each aframe is a walk of its own, with
+  // its own share of the modules a walk may visit.
+  return measureBounds(*this, [&](Painter& first) {
+    for (int32_t aframe = 0; aframe < getAFrameCount(anim); ++aframe) {
+      Painter painter{first.sprite, nullptr, first.statics};
+      painter.aframe(anim, aframe, 0, 0, paintFlags);
+      if (painter.tooDeep) painter.logIfTooDeep(getAFrameFrame(anim, aframe), "measured");
+    }
   });
 }
 

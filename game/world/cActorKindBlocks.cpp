@@ -232,11 +232,9 @@ void cActor::settlePush() {
   setParam(3, 0);
 }
 
+// A push cut off is settled in beginUpdate, which runs first.
 void cActor::updatePushable() {
-  if (param(0) != 2) {
-    settlePush();
-    return;
-  }
+  if (param(0) != 2) return;
   if (pushArrived()) {
     setParam(3, 0);
     cActorMC* character = focusCharacter();

@@ -304,8 +304,8 @@ void cActorMC::updateFacingAndAction() {
 
 namespace {
 
-// A touch talks to the person, or plays their scene: interactWith's own
-// conditions, asked without acting.
+// A touch talks to the person, or plays their scene: what interactWith asks
+// before it acts, asked without acting.
 bool answersATouch(cActor* character) {
   if (character == nullptr || character->isKilled()) return false;
   if (!character->isActive()) return character->param(3) >= 0;
@@ -356,21 +356,16 @@ TouchAim cActorMC::touchAim() {
 }
 
 bool cActorMC::interactWith(cActor* character) {
-  if (character == nullptr || character->isKilled()) return false;
-  auto* person = Object::instanceOf(character, classid::cActorNPC) != 0 ? static_cast<cActorNPC*>(character) : nullptr;
+  if (!answersATouch(character)) return false;
   int32_t line = character->param(3);
   if (character->isActive()) {
-    if (person == nullptr) return false;
-    const int32_t mode = person->talkMode;
+    auto* person = static_cast<cActorNPC*>(character);
     const int32_t event = person->talkEvent;
-    if (mode == 3) {
-      if (character->param(0) < 1) return false;
+    if (person->talkMode == 3) {
       cGame::playCutscene(cGame::findCutscene(event));
       character->setParam(0, character->param(0) - 1);
       return true;
     }
-    if (mode != 0 && mode != 1) return false;
-    if (event < 0) return false;
     const int32_t item = character->param(2);
     auto* focus = worldStatics().cGamePlay.focusActor;
     if (isItemId(item) && focus != nullptr && Object::instanceOf(focus, classid::cActorMC) != 0) {

@@ -15,7 +15,6 @@
 #include "game/world/cActorEnemy.h"
 #include "game/world/cActorMC.h"
 #include "game/world/cActorNPC.h"
-#include "runtime/lang/Arrays.h"
 #include "runtime/object/ObjectFactory.h"
 
 namespace {
@@ -118,18 +117,11 @@ struct Box {
 // it is painted at; empty when it paints nothing. All aframes, so that a
 // marker placed by it clears the head however it bobs.
 Box paintedBox(CVLibPlayer* player, int32_t anim) {
-  Box box;
   ASprite* sprite = player != nullptr ? player->sprite : nullptr;
-  if (sprite == nullptr || anim < 0 || anim >= sprite->getAnimCount()) return box;
-  IntArray* bounds = newIntArray(4);
-  if (bounds == nullptr) return box;
-  for (int32_t i = 0; i < sprite->getAFrameCount(anim); ++i) {
-    sprite->getAFrameBounds(bounds, anim, i, 0, 0, player->flags);
-    if (bounds->get(0) > bounds->get(2) || bounds->get(1) > bounds->get(3)) continue;
-    box = {std::min(box.left, bounds->get(0)), std::min(box.top, bounds->get(1)), std::max(box.right, bounds->get(2)),
-           std::max(box.bottom, bounds->get(3))};
-  }
-  return box;
+  if (sprite == nullptr) return {};
+  const ASprite::PaintedBounds bounds = sprite->getAnimBounds(anim, player->flags);
+  if (bounds.empty()) return {};
+  return {bounds.minX, bounds.minY, bounds.maxX, bounds.maxY};
 }
 
 Box paintedBox(cActor* actor) {

@@ -29,6 +29,16 @@ class TouchAimTest : public SceneObjectFixture {
   }
   static constexpr int32_t objectSprite = 30;
 
+  // Marker icons of one still step, 24 px square, standing on their point.
+  void installStillMarkerIcons() {
+    worldkit::TestSpriteDescription icons;
+    icons.animations = 7;
+    icons.steps = 1;
+    icons.frameBox = [](int) { return worldkit::TestFrameBox{-12, -24, 24, 24}; };
+    icons.stepOffset = [](int, int) { return worldkit::TestStepOffset{0, 0}; };
+    installSprite(markerSprite, icons);
+  }
+
   // A resting liftable (the planks, the crate) of w x h cells.
   static cActor* liftable(int32_t px, int32_t py, int32_t w, int32_t h) {
     cActor* object = makeObject(ActorKind::BLOCKING_OBJECT, 40, px, py, {5, 0, 0, 0, 0, 0, 1});
@@ -227,12 +237,7 @@ TEST_F(TouchAimTest, TheMarkerStandsJustAboveThePaintedTop) {
 // character: it stands over the character's head instead, still over the
 // thing. Beside the character it stays low, over the thing itself.
 TEST_F(TouchAimTest, TheMarkerKeepsOffTheCharacter) {
-  worldkit::TestSpriteDescription icons;
-  icons.animations = 7;
-  icons.steps = 1;
-  icons.frameBox = [](int) { return worldkit::TestFrameBox{-12, -24, 24, 24}; };
-  icons.stepOffset = [](int, int) { return worldkit::TestStepOffset{0, 0}; };
-  installSprite(markerSprite, icons);
+  installStillMarkerIcons();
   worldkit::TestSpriteDescription low;
   low.animations = 1;
   low.steps = 1;
@@ -276,12 +281,7 @@ TEST_F(TouchAimTest, TheMarkerKeepsOffTheCharacter) {
 // over the face. And it is not painted while someone speaks, when a touch
 // goes to the conversation.
 TEST_F(TouchAimTest, TheMarkerKeepsOutOfTheTopBarAndAwayWhileSomeoneSpeaks) {
-  worldkit::TestSpriteDescription icons;
-  icons.animations = 7;
-  icons.steps = 1;
-  icons.frameBox = [](int) { return worldkit::TestFrameBox{-12, -24, 24, 24}; };
-  icons.stepOffset = [](int, int) { return worldkit::TestStepOffset{0, 0}; };
-  installSprite(markerSprite, icons);
+  installStillMarkerIcons();
   cActorNPC* npc = person(400, 0, 0, -1);
   play().cameraPixelX = -100;
   play().cameraPixelY = -200;
